@@ -1,0 +1,46 @@
+// framebuffer.h: the picture of the drawing area in 0x00RRGGBB pixels, with the rectangle that
+// changed since the backend last presented it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace bgi {
+
+// Half-open pixel rectangle: x0 <= x < x1, y0 <= y < y1.
+struct Rect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+class Framebuffer {
+  public:
+    // A black picture of width x height; the whole of it counts as changed.
+    void reset(int width, int height);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const uint32_t *row(int y) const { return &pixels_[static_cast<std::size_t>(y) * width_]; }
+    uint32_t at(int x, int y) const { return row(y)[x]; }
+
+    // Fills r, clipped to the picture.
+    void fill(Rect r, uint32_t rgb);
+    // Blends rgb over the pixel by coverage 0..255 (clipped; the pixel counts as changed only
+    // through the rectangle its caller marked).
+    void blend(int x, int y, uint32_t rgb, unsigned coverage);
+    // Adds r (clipped) to the changed rectangle.
+    void mark(Rect r);
+
+    Rect dirty() const { return dirty_; }
+    void clean() { dirty_ = Rect{}; }
+
+  private:
+    Rect clip(Rect r) const;
+
+    int width_ = 0, height_ = 0;
+    std::vector<uint32_t> pixels_;
+    Rect dirty_;
+};
+
+} // namespace bgi

@@ -1,0 +1,48 @@
+// layer_fixture.h: runs layer calls in process on the headless backend, with a script for input,
+// the trace collected in a string and the picture readable pixel by pixel.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "bgi/framebuffer.h"
+#include "bgi/graphics.h"
+#include "bgi/headless.h"
+
+class LayerTest : public ::testing::Test {
+  protected:
+    // Opens a fresh 1300 x 700 session whose input comes from script.
+    void open(const std::string &script = "") {
+        std::istringstream in(script);
+        bgi::headless::Script parsed;
+        std::string error;
+        ASSERT_TRUE(bgi::headless::parse_script(in, 1300, 700, parsed, error)) << error;
+        bgi::headless::start(parsed, &trace);
+        initgraph(&driver, &mode, "", 1300, 700);
+    }
+
+    static uint32_t pixel(int x, int y) { return bgi::headless::framebuffer().at(x, y); }
+
+    // Pixels of the drawing area that are not black, and their bounding box.
+    struct Painted {
+        long count = 0;
+        bgi::Rect box{1300, 700, 0, 0};
+    };
+    static Painted painted() {
+        Painted p;
+        const bgi::Framebuffer &fb = bgi::headless::framebuffer();
+        for (int y = 0; y < fb.height(); ++y)
+            for (int x = 0; x < fb.width(); ++x)
+                if (fb.at(x, y) != 0) {
+                    ++p.count;
+                    p.box = bgi::Rect{std::min(p.box.x0, x), std::min(p.box.y0, y), std::max(p.box.x1, x + 1),
+                                      std::max(p.box.y1, y + 1)};
+                }
+        return p;
+    }
+
+    std::string trace;
+    int driver = 0, mode = 0;
+};
