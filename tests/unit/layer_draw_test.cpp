@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "bgi/palette.h"
+#include "bgi/text.h"
 #include "layer_fixture.h"
 
 namespace {
@@ -151,15 +151,23 @@ TEST_F(DrawTest, TextDrawnOverANarrowerTextReplacesItCompletely) {
 }
 
 TEST_F(DrawTest, ShorterTextLeavesTheEndOfALongerOne) {
+    const bgi::TextStyle style{GOTHIC_FONT, HORIZ_DIR, 5};
+    const int short_end = 10 + bgi::measure_text(style, "7").width;
+    open();
+    settextstyle(GOTHIC_FONT, HORIZ_DIR, 5);
+    setcolor(LIGHTGRAY);
+    outtextxy(10, 0, "7");
+    const std::vector<uint32_t> short_alone = region(0, 0, short_end, 100);
+
     open();
     settextstyle(GOTHIC_FONT, HORIZ_DIR, 5);
     setcolor(LIGHTGRAY);
     outtextxy(10, 0, "Mutari facute: 100");
-    const Painted longer = painted();
-    outtextxy(10, 0, "Mutari");
-    const Painted after = painted();
-    EXPECT_EQ(after.box.x1, longer.box.x1) << "the end of the longer text must stay visible";
-    EXPECT_LT(after.count, longer.count);
+    const std::vector<uint32_t> long_end = region(short_end, 0, 1300, 100);
+    outtextxy(10, 0, "7");
+    EXPECT_TRUE(region(0, 0, short_end, 100) == short_alone) << "inside its box only the short text shows";
+    EXPECT_TRUE(region(short_end, 0, 1300, 100) == long_end) << "past its box the longer text stays";
+    EXPECT_GT(painted().box.x1, short_end + 100);
 }
 
 TEST_F(DrawTest, TextSizeAboveTenDrawsAsTen) {

@@ -107,6 +107,7 @@ TEST_F(InputTest, TraceHasOneLinePerCallAndPollsOnlyWhenTheyReport) {
     mouseclicky();
     kbhit();
     kbhit();
+    kbhit();
     delay(3000);
     bar(0, 0, 1300, 700);
     line(1, 2, 3, 4);
