@@ -1,9 +1,12 @@
-# Entry points: make (build), make run (build and play), make test (build and run every test).
-# Each first installs whatever Debian packages are missing.
+# Entry points: make (build), make run (build and play), make test (build and run every test, also
+# in a sanitizer build). Each first installs whatever Debian packages are missing.
 BUILD ?= build
+ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all deps build run test clean
+.PHONY: all deps build asan run test install package format clean
 
 all: build
 
@@ -14,11 +17,26 @@ build: deps
 	@cmake -S . -B $(BUILD) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
+asan: deps
+	@cmake -S . -B $(ASAN_BUILD) -DHANOI_SANITIZE=ON >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+
 run: build
 	./$(BUILD)/hanoi
 
-test: build
+# The window tests run against the normal build; the sanitizer build runs everything else.
+test: build asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE window
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	cd $(BUILD) && cpack
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -161,8 +161,8 @@ bool parse_script(std::istream &in, int width, int height, Script &out, std::str
         if (parse_line(r, width, height, time, script.events, is_end) && time < last_time)
             r.error = "time " + std::to_string(time) + " is smaller than the line before (" +
                       std::to_string(last_time) + ")";
-        if (is_end && has_end && r.error.empty())
-            r.error = "a second end line";
+        if (has_end && r.error.empty())
+            r.error = "a line after the end line";
         if (!r.error.empty()) {
             error = "script line " + std::to_string(number) + ": " + r.error;
             return false;

@@ -75,7 +75,6 @@ TEST(ScriptParse, LimitIsEndLineOrLastTimePlusAMinute) {
         {"100 click 1 1\n9000 key q\n", 69000},
         {"100 mclick 1 1\n200 key Left\n", 60200},
         {"100 click 1 1\n5000 end\n", 5000},
-        {"5000 end\n5000 key q\n", 5000},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.script);
@@ -107,7 +106,8 @@ TEST(ScriptParse, MalformedLineNamesItsNumber) {
         {"10 press 0 700\n", "script line 1: coordinates 0 700 outside the 1300 x 700 drawing area"},
         {"10 key ab\n", "script line 1: unknown key 'ab'"},
         {"10 key enter\n", "script line 1: unknown key 'enter'"},
-        {"10 end\n20 end\n", "script line 2: a second end line"},
+        {"10 end\n20 end\n", "script line 2: a line after the end line"},
+        {"10 end\n# a comment may follow\n10 key q\n", "script line 3: a line after the end line"},
         {"99999999999999 close\n", "script line 1: bad time '99999999999999'"},
     };
     for (const Case &c : cases) {

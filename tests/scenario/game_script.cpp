@@ -1,0 +1,173 @@
+// The screen geometry, script builder, tower model and redraw checker of game_script.h.
+#include "game_script.h"
+
+#include <sstream>
+#include <stdexcept>
+
+namespace scenario {
+
+Point digit_point(int count) {
+    static const Point centres[] = {{250, 200}, {650, 200}, {1050, 200},
+                                    {250, 500}, {650, 500}, {1050, 500}};
+    return centres[count - 1];
+}
+
+int peg_x(int tower) { return 250 + 400 * (tower - 1); }
+
+Point peg_area_point(int tower) { return {peg_x(tower), 260}; }
+
+Point disk_point(int tower, int level) { return {peg_x(tower), 575 - 50 * level}; }
+
+Rgb bgi_colour(int number) {
+    static const Rgb palette[16] = {
+        {0, 0, 0},       {0, 0, 255},     {0, 255, 0},     {0, 255, 255},
+        {255, 0, 0},     {255, 0, 255},   {165, 42, 42},   {211, 211, 211},
+        {47, 79, 79},    {173, 216, 230}, {32, 178, 170},  {224, 255, 255},
+        {240, 128, 128}, {219, 112, 147}, {255, 255, 0},   {255, 255, 255}};
+    return palette[number];
+}
+
+int disk_colour(int half_width) { return half_width % 14 + 1; }
+
+int start_half_width(int level) { return 175 - 25 * level; }
+
+// ---- Script ------------------------------------------------------------------------------------
+
+Script &Script::add(long time, const std::string &command) {
+    if (time < last_) throw std::logic_error("script time goes back: " + command);
+    last_ = time;
+    text_ += std::to_string(time) + " " + command + "\n";
+    return *this;
+}
+
+Script &Script::click(long time, Point p) {
+    return add(time, "click " + std::to_string(p.x) + " " + std::to_string(p.y));
+}
+
+Script &Script::rclick(long time, Point p) {
+    return add(time, "rclick " + std::to_string(p.x) + " " + std::to_string(p.y));
+}
+
+Script &Script::key(long time, const std::string &key_name) { return add(time, "key " + key_name); }
+
+Script &Script::snap(long time, const std::string &file) { return add(time, "snap " + file); }
+
+Script &Script::end(long time) { return add(time, "end"); }
+
+Script choose(Point entry, int count) {
+    Script script;
+    script.click(kMenuClickTime, entry);
+    if (count > 0) script.click(kChooserClickTime, digit_point(count));
+    return script;
+}
+
+// ---- Towers ------------------------------------------------------------------------------------
+
+Towers::Towers(int n) {
+    for (int level = 1; level <= n; ++level) towers_[0].push_back(start_half_width(level));
+}
+
+bool Towers::allowed(int from, int to) const {
+    return !tower(from).empty() && (tower(to).empty() || top(to) > top(from));
+}
+
+void Towers::move(int from, int to) {
+    towers_[to - 1].push_back(towers_[from - 1].back());
+    towers_[from - 1].pop_back();
+}
+
+std::vector<std::pair<int, int>> solution(int n, int from, int to) {
+    if (n == 0) return {};
+    int spare = 6 - from - to;
+    std::vector<std::pair<int, int>> moves = solution(n - 1, from, spare);
+    moves.emplace_back(from, to);
+    for (const auto &m : solution(n - 1, spare, to)) moves.push_back(m);
+    return moves;
+}
+
+// ---- board calls -------------------------------------------------------------------------------
+
+namespace {
+
+std::string bar_call(int x1, int y1, int x2, int y2) {
+    std::ostringstream os;
+    os << "bar " << x1 << " " << y1 << " " << x2 << " " << y2;
+    return os.str();
+}
+
+std::string line_call(int x1, int y1, int x2, int y2) {
+    std::ostringstream os;
+    os << "line " << x1 << " " << y1 << " " << x2 << " " << y2;
+    return os.str();
+}
+
+std::string setcolor_call(int colour) { return "setcolor " + std::to_string(colour); }
+
+}  // namespace
+
+std::vector<std::string> board_setup_calls(int n, bool play_mode) {
+    std::vector<std::string> calls = {
+        setcolor_call(kBlack), play_mode ? "bar 0 0 1300 700" : "bar 0 0 1299 699",
+        "settextstyle 4 0 7",  setcolor_call(kYellow),
+        "outtextxy 900 0 " + quoted("MENIU"), setcolor_call(kLightGreen)};
+    for (int t = 1; t <= 3; ++t) {
+        calls.push_back(line_call(peg_x(t), 250, peg_x(t), 550));
+        calls.push_back(line_call(peg_x(t) - 150, 550, peg_x(t) + 150, 550));
+    }
+    for (int level = 1; level <= n; ++level) {
+        int a = start_half_width(level);
+        calls.push_back(setcolor_call(disk_colour(a)));
+        calls.push_back(bar_call(250 - a, 550 - 50 * level, 250 + a, 600 - 50 * level));
+    }
+    calls.push_back(setcolor_call(kBlack));
+    calls.push_back("delay 200");
+    return calls;
+}
+
+RedrawCheck check_redraws(const std::vector<std::string> &trace, int n, bool play_mode, int from) {
+    RedrawCheck check{{}, "", Towers(n)};
+    for (const TraceMove &move : moves_from_bars(trace)) {
+        if (move.mend_index < from) continue;
+        int i = move.source, j = move.destination;
+        std::ostringstream where;
+        where << "move " << check.moves.size() + 1 << " (" << i << "->" << j << ", trace line "
+              << move.mend_index + 1 << "): ";
+        if (j == 0 || j == i) {
+            check.fault = where.str() + "no disk drawn on another tower after the mend";
+            return check;
+        }
+        if (!check.towers.allowed(i, j)) {
+            check.fault = where.str() + "breaks the rule";
+            return check;
+        }
+        int a = check.towers.top(i);
+        int left = static_cast<int>(check.towers.tower(i).size());     // level the disk leaves
+        int landed = static_cast<int>(check.towers.tower(j).size()) + 1;  // level it lands on
+        std::vector<std::string> expected;
+        expected.push_back(setcolor_call(kBlack));
+        if (play_mode) expected.push_back("settextstyle 4 0 7");
+        expected.push_back(bar_call(peg_x(i) - a, 550 - 50 * left, peg_x(i) + a, 600 - 50 * left));
+        expected.push_back(setcolor_call(kLightGreen));
+        expected.push_back(line_call(peg_x(i), 599 - 50 * left, peg_x(i), 549 - 50 * left));
+        expected.push_back(setcolor_call(disk_colour(a)));
+        expected.push_back(
+            bar_call(peg_x(j) - a, 550 - 50 * landed, peg_x(j) + a, 600 - 50 * landed));
+        int start = move.mend_index - (play_mode ? 4 : 3);
+        std::vector<std::string> actual =
+            untimed_range(trace, start, start + static_cast<int>(expected.size()));
+        if (actual != expected) {
+            std::ostringstream os;
+            os << where.str() << "redraw calls differ; expected:";
+            for (const auto &call : expected) os << " [" << call << "]";
+            os << " got:";
+            for (const auto &call : actual) os << " [" << call << "]";
+            check.fault = os.str();
+            return check;
+        }
+        check.towers.move(i, j);
+        check.moves.emplace_back(i, j);
+    }
+    return check;
+}
+
+}  // namespace scenario

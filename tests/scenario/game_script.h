@@ -1,0 +1,98 @@
+// What the scenarios know about the game's screens: where to click, the colours, the usual
+// timeline of a script, a script builder, and a model of the three towers against which the move
+// redraws of a trace are checked.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "replay_runner.h"
+
+namespace scenario {
+
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+// The start-up ends at 7100 ms; the menu polls from 7101 on. A choice made in the menu at
+// kMenuClickTime is followed by its 500 ms highlight, so the next screen polls from 8500 on; a
+// digit chosen at kChooserClickTime has the board drawn at 9500 and its pause over at 9700.
+constexpr long kStartupEnd = 7100;
+constexpr long kMenuClickTime = 8000;
+constexpr long kChooserClickTime = 9000;
+constexpr long kBoardReadyTime = 9700;
+
+// Points inside the click rectangles.
+constexpr Point kAutorunEntry{500, 300};
+constexpr Point kPlayEntry{500, 400};
+constexpr Point kHelpEntry{500, 560};
+constexpr Point kMeniuButton{1000, 50};
+Point digit_point(int count);        // centre of a digit box of the chooser
+Point peg_area_point(int tower);     // high in the tower's peg area, above stacks of under six: (xx, 260)
+Point disk_point(int tower, int level);  // centre of the disk slot at that level
+
+// The RGB value of a BGI colour number.
+Rgb bgi_colour(int number);
+constexpr int kBlack = 0, kBlue = 1, kLightGray = 7, kLightGreen = 10, kYellow = 14;
+// The colour number of a disk of this half-width.
+int disk_colour(int half_width);
+// The peg x of a tower.
+int peg_x(int tower);
+// The half-width of the disk at this level of the starting stack.
+int start_half_width(int level);
+
+// A script, built line by line with non-decreasing times.
+class Script {
+public:
+    Script &add(long time, const std::string &command);
+    Script &click(long time, Point p);
+    Script &rclick(long time, Point p);
+    Script &key(long time, const std::string &key_name = "q");
+    Script &snap(long time, const std::string &file);
+    Script &end(long time);
+    const std::string &text() const { return text_; }
+    long last_time() const { return last_; }
+
+private:
+    std::string text_;
+    long last_ = 0;
+};
+
+// A script that picks a menu entry at kMenuClickTime and, for a mode, a disk count at
+// kChooserClickTime.
+Script choose(Point entry, int count = 0);
+
+// The three towers as the game should hold them, with the disks as half-widths, bottom first.
+class Towers {
+public:
+    explicit Towers(int n);
+    const std::vector<int> &tower(int t) const { return towers_[t - 1]; }
+    int top(int t) const { return tower(t).empty() ? 0 : tower(t).back(); }
+    bool allowed(int from, int to) const;  // the move rule
+    void move(int from, int to);
+
+private:
+    std::vector<int> towers_[3];
+};
+
+// The fewest moves that bring n disks from tower `from` to tower `to`.
+std::vector<std::pair<int, int>> solution(int n, int from, int to);
+
+// The calls of the board set-up for n disks, without time stamps.
+std::vector<std::string> board_setup_calls(int n, bool play_mode);
+
+// Walks the move redraws of a trace (from line `from` on) on a model that starts with n disks on
+// tower 1: each move must be allowed by the rule, and be drawn with exactly the calls of the move
+// redraw (erase, mend, disk in its colour, with their coordinates). The play mode selects the
+// menu's text style between the first setcolor and the erase.
+struct RedrawCheck {
+    std::vector<std::pair<int, int>> moves;
+    std::string fault;  // empty when every redraw matched
+    Towers towers;      // the model after the last move
+};
+RedrawCheck check_redraws(const std::vector<std::string> &trace, int n, bool play_mode,
+                          int from = 0);
+
+}  // namespace scenario
