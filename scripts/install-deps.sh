@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fontconfig fonts-liberation2 fonts-urw-base35
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick x11-utils python3
 )
 
 missing=()

@@ -29,47 +29,50 @@ struct Session {
     Input *input = nullptr;
 };
 
-Session session;
-const Framebuffer no_picture;
+// Built on first use: hanoi-replay starts its session before the program's static objects exist.
+Session &the_session() {
+    static Session session;
+    return session;
+}
 
 void take_snaps_until(long time) {
-    while (session.next_snap < session.snaps.size() && session.snaps[session.next_snap]->time <= time) {
-        const Event &snap = *session.snaps[session.next_snap++];
-        if (session.fb == nullptr || !write_png(*session.fb, snap.file))
+    while (the_session().next_snap < the_session().snaps.size() && the_session().snaps[the_session().next_snap]->time <= time) {
+        const Event &snap = *the_session().snaps[the_session().next_snap++];
+        if (the_session().fb == nullptr || !write_png(*the_session().fb, snap.file))
             std::fprintf(stderr, "hanoi-replay: cannot write snapshot %s\n", snap.file.c_str());
     }
 }
 
 // Moves the clock forward; the run stops once it reaches the script's limit.
 void advance_to(long time) {
-    if (time >= session.script.limit) {
-        take_snaps_until(session.script.limit);
-        session.limit_reached = true;
-        std::fprintf(stderr, "hanoi-replay: still running at %ld ms\n", session.script.limit);
+    if (time >= the_session().script.limit) {
+        take_snaps_until(the_session().script.limit);
+        the_session().limit_reached = true;
+        std::fprintf(stderr, "hanoi-replay: still running at %ld ms\n", the_session().script.limit);
         std::exit(3);
     }
-    session.clock = time;
+    the_session().clock = time;
     take_snaps_until(time);
 }
 
 // Hands over every input event due at or before time, advancing the clock through them in order.
 void deliver_until(long time) {
-    const std::vector<Event> &events = session.script.events;
-    while (session.next_input < events.size() && events[session.next_input].time <= time) {
-        const Event &event = events[session.next_input++];
+    const std::vector<Event> &events = the_session().script.events;
+    while (the_session().next_input < events.size() && events[the_session().next_input].time <= time) {
+        const Event &event = events[the_session().next_input++];
         if (event.kind == Kind::Snap)
             continue;
-        if (event.time > session.clock)
+        if (event.time > the_session().clock)
             advance_to(event.time);
         switch (event.kind) {
         case Kind::Press:
-            session.input->press(event.x, event.y);
+            the_session().input->press(event.x, event.y);
             break;
         case Kind::Release:
-            session.input->release(event.x, event.y);
+            the_session().input->release(event.x, event.y);
             break;
         case Kind::Key:
-            session.input->type(event.ch);
+            the_session().input->type(event.ch);
             break;
         case Kind::Close:
             std::exit(0); // as the window's close button: the game ends, its log kept
@@ -81,7 +84,7 @@ void deliver_until(long time) {
 
 // At exit: a snapshot whose time never came means the game ended before the script expected.
 void report_unreached_snaps() {
-    if (session.limit_reached)
+    if (the_session().limit_reached)
         return;
     std::vector<std::string> missed = unreached_snaps();
     if (missed.empty())
@@ -89,7 +92,7 @@ void report_unreached_snaps() {
     std::fflush(nullptr);
     for (const std::string &file : missed)
         std::fprintf(stderr, "hanoi-replay: snap %s never reached: the game ended at %ld ms\n", file.c_str(),
-                     session.clock);
+                     the_session().clock);
     _exit(4);
 }
 
@@ -97,26 +100,30 @@ void report_unreached_snaps() {
 
 void start(Script script, std::string *trace_sink) {
     static bool exit_check_registered = false;
+    the_session(); // exists before the exit check is registered, so it outlives that check
     if (!exit_check_registered) {
         std::atexit(report_unreached_snaps);
         exit_check_registered = true;
     }
-    session = Session{};
-    session.script = std::move(script);
-    session.sink = trace_sink;
-    for (const Event &event : session.script.events)
+    the_session() = Session{};
+    the_session().script = std::move(script);
+    the_session().sink = trace_sink;
+    for (const Event &event : the_session().script.events)
         if (event.kind == Kind::Snap)
-            session.snaps.push_back(&event);
+            the_session().snaps.push_back(&event);
 }
 
-long clock_ms() { return session.clock; }
+long clock_ms() { return the_session().clock; }
 
-const Framebuffer &framebuffer() { return session.fb ? *session.fb : no_picture; }
+const Framebuffer &framebuffer() {
+    static const Framebuffer no_picture;
+    return the_session().fb ? *the_session().fb : no_picture;
+}
 
 std::vector<std::string> unreached_snaps() {
     std::vector<std::string> files;
-    for (size_t i = session.next_snap; i < session.snaps.size(); ++i)
-        files.push_back(session.snaps[i]->file);
+    for (size_t i = the_session().next_snap; i < the_session().snaps.size(); ++i)
+        files.push_back(the_session().snaps[i]->file);
     return files;
 }
 
@@ -124,24 +131,25 @@ std::vector<std::string> unreached_snaps() {
 
 namespace bgi::backend {
 
-using headless::session;
+using headless::the_session;
+
 
 void open(Framebuffer &fb, Input &in) {
-    session.fb = &fb;
-    session.input = &in;
-    headless::take_snaps_until(session.clock);
+    the_session().fb = &fb;
+    the_session().input = &in;
+    headless::take_snaps_until(the_session().clock);
 }
 
-long now_ms() { return session.clock; }
+long now_ms() { return the_session().clock; }
 
-void present() { session.fb->clean(); }
+void present() { the_session().fb->clean(); }
 
-void pump() { headless::deliver_until(session.clock); }
+void pump() { headless::deliver_until(the_session().clock); }
 
-void idle() { headless::advance_to(session.clock + 1); }
+void idle() { headless::advance_to(the_session().clock + 1); }
 
 void wait(unsigned ms) {
-    const long end = session.clock + static_cast<long>(ms);
+    const long end = the_session().clock + static_cast<long>(ms);
     headless::deliver_until(end);
     headless::advance_to(end);
 }
@@ -149,9 +157,9 @@ void wait(unsigned ms) {
 void close() {}
 
 void trace(const char *line) {
-    if (session.sink != nullptr) {
-        *session.sink += line;
-        *session.sink += '\n';
+    if (the_session().sink != nullptr) {
+        *the_session().sink += line;
+        *the_session().sink += '\n';
     } else {
         std::fputs(line, stdout);
         std::fputc('\n', stdout);

@@ -1,1 +1,92 @@
-// placeholder: being written
+// text.cpp: the font table and the process-wide text state: one FreeType library, each typeface
+// opened once on first use, and one ScaledFont (scale and glyph cache) per (font, size) cell.
+// Font numbers other than 5 and 6 use font 4 (GOTHIC_FONT); sizes are clamped to 1..10.
+#include "bgi/text.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+#include "bgi/scaled_font.h"
+#include "bgi/typeface.h"
+
+namespace bgi {
+
+namespace {
+
+constexpr int kSizes = 10;
+
+struct Typeface {
+    const char *family;
+    const char *generic; // fallback family when family is not installed
+    CharSize cells[kSizes];
+};
+
+const Typeface kTypefaces[] = {
+    {"Arial",
+     "sans-serif",
+     {{13, 19}, {14, 21}, {16, 24}, {22, 32}, {29, 42}, {36, 53}, {44, 64}, {55, 80}, {66, 96}, {88, 128}}},
+    {"Script",
+     "cursive",
+     {{11, 19}, {12, 21}, {14, 24}, {19, 32}, {25, 42}, {31, 53}, {38, 64}, {47, 80}, {57, 96}, {76, 128}}},
+    {"Times New Roman",
+     "serif",
+     {{11, 19}, {12, 21}, {14, 24}, {19, 32}, {25, 42}, {31, 53}, {38, 64}, {47, 80}, {57, 96}, {76, 128}}},
+};
+constexpr int kTypefaceCount = sizeof kTypefaces / sizeof kTypefaces[0];
+
+int typeface_index(int font) { return font == 5 ? 1 : font == 6 ? 2 : 0; }
+int size_index(int size) { return std::clamp(size, 1, kSizes) - 1; }
+
+class Fonts {
+  public:
+    Fonts() {
+        if (FT_Init_FreeType(&library_) != 0)
+            library_ = nullptr;
+    }
+    // Releases every face; the ScaledFonts hold no FreeType objects of their own.
+    ~Fonts() {
+        if (library_ != nullptr)
+            FT_Done_FreeType(library_);
+    }
+    Fonts(const Fonts &) = delete;
+    Fonts &operator=(const Fonts &) = delete;
+
+    ScaledFont &get(const TextStyle &style) {
+        const int t = typeface_index(style.font), s = size_index(style.size);
+        std::unique_ptr<ScaledFont> &font = scaled_[t][s];
+        if (!font)
+            font = std::make_unique<ScaledFont>(face(t), kTypefaces[t].cells[s]);
+        return *font;
+    }
+
+  private:
+    FT_Face face(int t) {
+        if (!looked_up_[t] && library_ != nullptr)
+            faces_[t] = open_typeface(library_, kTypefaces[t].family, kTypefaces[t].generic);
+        looked_up_[t] = true;
+        return faces_[t];
+    }
+
+    FT_Library library_ = nullptr;
+    std::array<FT_Face, kTypefaceCount> faces_{};
+    std::array<bool, kTypefaceCount> looked_up_{};
+    std::array<std::array<std::unique_ptr<ScaledFont>, kSizes>, kTypefaceCount> scaled_;
+};
+
+Fonts &fonts() {
+    static Fonts instance;
+    return instance;
+}
+
+} // namespace
+
+CharSize char_size(int font, int size) { return kTypefaces[typeface_index(font)].cells[size_index(size)]; }
+
+TextBox measure_text(const TextStyle &style, const char *str) { return fonts().get(style).measure(str); }
+
+void draw_text(Framebuffer &fb, const TextStyle &style, int x, int y, const char *str, uint32_t rgb) {
+    fonts().get(style).draw(fb, x, y, str, rgb);
+}
+
+} // namespace bgi

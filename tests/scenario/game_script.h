@@ -16,13 +16,14 @@ struct Point {
     int y = 0;
 };
 
-// The start-up ends at 7100 ms; the menu polls from 7101 on. A choice made in the menu at
-// kMenuClickTime is followed by its 500 ms highlight, so the next screen polls from 8500 on; a
-// digit chosen at kChooserClickTime has the board drawn at 9500 and its pause over at 9700.
+// The start-up ends at 7100 ms; the menu polls from 7101 on, reading the mouse at even
+// milliseconds. A choice made in the menu at kMenuClickTime is followed by its 500 ms highlight,
+// so the next screen is drawn at 8500 and reads the mouse at odd milliseconds: a digit clicked at
+// kChooserClickTime is read at 9001, the board is drawn at 9501 and its pause is over at 9701.
 constexpr long kStartupEnd = 7100;
 constexpr long kMenuClickTime = 8000;
 constexpr long kChooserClickTime = 9000;
-constexpr long kBoardReadyTime = 9700;
+constexpr long kBoardReadyTime = 9701;
 
 // Points inside the click rectangles.
 constexpr Point kAutorunEntry{500, 300};

@@ -252,6 +252,14 @@ int count_lines(const std::vector<std::string> &trace, const std::string &text) 
     return count;
 }
 
+int find_click(const std::vector<std::string> &trace, long time) {
+    for (int i = 0; i + 2 < static_cast<int>(trace.size()); ++i)
+        if (untimed(trace[i]) == "mouseup 1" && time_of(trace[i]) >= time &&
+            time_of(trace[i]) <= time + 1)
+            return i + 2;
+    return -1;
+}
+
 std::vector<std::string> untimed_range(const std::vector<std::string> &trace, int from, int to) {
     std::vector<std::string> lines;
     int end = std::min(to, static_cast<int>(trace.size()));
@@ -326,6 +334,25 @@ std::optional<Image> read_png(const std::string &path) {
         return std::nullopt;
     }
     return image;
+}
+
+std::string rect_mismatch(const Image &image, int x1, int y1, int x2, int y2, Rgb want) {
+    for (int y = y1; y < y2; ++y)
+        for (int x = x1; x < x2; ++x)
+            if (image.at(x, y) != want) {
+                std::ostringstream os;
+                os << "pixel (" << x << ", " << y << ") is " << image.at(x, y) << ", want " << want
+                   << " in x " << x1 << ".." << x2 - 1 << ", y " << y1 << ".." << y2 - 1;
+                return os.str();
+            }
+    return "";
+}
+
+int count_colour(const Image &image, int x1, int y1, int x2, int y2, Rgb want) {
+    int count = 0;
+    for (int y = y1; y < y2; ++y)
+        for (int x = x1; x < x2; ++x) count += image.at(x, y) == want;
+    return count;
 }
 
 }  // namespace scenario

@@ -72,6 +72,10 @@ int find_line(const std::vector<std::string> &trace, const std::string &text, in
 int find_last_line(const std::vector<std::string> &trace, const std::string &text);
 // How many lines have the untimed text `text`.
 int count_lines(const std::vector<std::string> &trace, const std::string &text);
+// Index of the mouseclicky line of a click made at `time`, or -1: the first "mouseup 1" read at
+// `time` or a millisecond later (a loop that alternates its key test and its poll reads the mouse
+// only every other millisecond), two lines before its mouseclicky.
+int find_click(const std::vector<std::string> &trace, long time);
 // Untimed lines from..to-1 (clamped to the trace).
 std::vector<std::string> untimed_range(const std::vector<std::string> &trace, int from, int to);
 
@@ -110,5 +114,11 @@ struct Image {
 
 // Reads a PNG file; nullopt when it is missing or not a PNG.
 std::optional<Image> read_png(const std::string &path);
+
+// Checks that every pixel of x1 <= x < x2, y1 <= y < y2 has colour `want`; returns "" or a
+// description of the first pixel that has not.
+std::string rect_mismatch(const Image &image, int x1, int y1, int x2, int y2, Rgb want);
+// How many pixels of x1 <= x < x2, y1 <= y < y2 have colour `want`.
+int count_colour(const Image &image, int x1, int y1, int x2, int y2, Rgb want);
 
 }  // namespace scenario

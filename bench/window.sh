@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# window.sh BUILD: the real-window measurements, run inside an X server (bench/run.sh starts Xvfb).
+# Prints "name value" lines: CPU use of each waiting screen, the spinning reference, peak memory,
+# delay overshoot and start-up time.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+cd "$work"
+
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# CPU use of process $1 over $2 seconds, in percent of one core.
+cpu_percent() {
+    local before after hz
+    hz=$(getconf CLK_TCK)
+    before=$(ticks "$1")
+    sleep "$2"
+    after=$(ticks "$1")
+    awk -v t=$((after - before)) -v s="$2" -v hz="$hz" 'BEGIN { printf "%.2f", 100 * t / hz / s }'
+}
+
+click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-0.8}"; }
+
+"$build/hanoi" &
+game=$!
+sleep 7.8
+echo "cpu_menu $(cpu_percent $game 4)"
+click 400 420                    # >> PLAY
+echo "cpu_chooser $(cpu_percent $game 4)"
+click 1000 50                    # MENIU
+click 400 560                    # >> AJUTOR
+echo "cpu_help $(cpu_percent $game 4)"
+click 1000 50                    # MENIU
+click 400 420                    # >> PLAY
+click 1050 200 1.2               # 3 disks
+echo "cpu_play $(cpu_percent $game 4)"
+click 250 425 0.3                # the top disk
+echo "cpu_destination $(cpu_percent $game 4)"
+click 650 400                    # onto tower 2
+click 1000 50                    # MENIU
+click 400 300                    # >> AUTORUN
+click 650 200 3                  # 2 disks, watch the run
+echo "peak_rss_kb $(awk '/VmHWM/ {print $2}' "/proc/$game/status")"
+xdotool key --window "$(xdotool search --name 'Windows BGI' | head -n 1)" q
+wait $game
+
+echo "cpu_spin $("$build/bench/spin" 4 | awk '{print $2}')"
+"$build/bench/delay_bench" | awk '{print "delay_median_ms", $3; print "delay_p99_ms", $5}'
+
+# Start-up: exec until the first presentation (the title screen); the first run warms the caches.
+for run in 1 2 3 4 5 6; do
+    rm -f probe
+    start=$(date +%s%N)
+    HANOI_PROBE_OUT=probe LD_PRELOAD="$build/bench/present_probe.so" "$build/hanoi" &
+    pid=$!
+    for _ in $(seq 200); do [ -s probe ] && break; sleep 0.01; done
+    kill $pid; wait $pid 2>/dev/null || true
+    [ "$run" -gt 1 ] && echo "startup_ms $(( ($(cat probe) - start) / 1000000 ))"
+done

@@ -1,0 +1,377 @@
+// text_test.cpp: the font table, typeface lookup, text box geometry and opaque, clipped text
+// drawing, checked on framebuffers in process.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include "bgi/framebuffer.h"
+#include "bgi/scaled_font.h"
+#include "bgi/text.h"
+#include "bgi/typeface.h"
+
+namespace {
+
+constexpr uint32_t kYellow = 0xFFFF00, kBlue = 0x0000FF, kBrown = 0xA52A2A, kLightRed = 0xF08080, kWhite = 0xFFFFFF;
+constexpr uint32_t kBackdrop = 0x336699; // lies on no black-to-text-colour ramp used here
+
+struct Family {
+    int font;
+    const char *name, *generic;
+};
+const Family kFamilies[] = {{4, "Arial", "sans-serif"}, {5, "Script", "cursive"}, {6, "Times New Roman", "serif"}};
+
+// The styles the game draws in.
+const bgi::TextStyle kGameStyles[] = {{5, 0, 10}, {6, 0, 5}, {4, 0, 4}, {4, 0, 5}, {4, 0, 6}, {4, 0, 7}, {4, 0, 9}};
+
+std::string describe(const bgi::TextStyle &s) {
+    return "font " + std::to_string(s.font) + " size " + std::to_string(s.size);
+}
+
+bgi::Framebuffer filled(int width, int height, uint32_t rgb) {
+    bgi::Framebuffer fb;
+    fb.reset(width, height);
+    fb.fill(bgi::Rect{0, 0, width, height}, rgb);
+    fb.clean();
+    return fb;
+}
+
+bool inside(const bgi::Rect &r, int x, int y) { return x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1; }
+
+// True when p is black, rgb, or a mix of the two (each channel within two levels of the ramp).
+bool on_ramp(uint32_t p, uint32_t rgb) {
+    int top_shift = 0;
+    for (int shift = 8; shift <= 16; shift += 8)
+        if (((rgb >> shift) & 0xFF) > ((rgb >> top_shift) & 0xFF))
+            top_shift = shift;
+    const long top = (rgb >> top_shift) & 0xFF, level = (p >> top_shift) & 0xFF;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const long want = (rgb >> shift) & 0xFF, got = (p >> shift) & 0xFF;
+        if (std::labs(got * top - want * level) > 2 * top)
+            return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TEST(TextCharSize, FollowsTheFontTable) {
+    const bgi::CharSize arial[] = {{13, 19}, {14, 21}, {16, 24}, {22, 32}, {29, 42},
+                                   {36, 53}, {44, 64}, {55, 80}, {66, 96}, {88, 128}};
+    const bgi::CharSize other[] = {{11, 19}, {12, 21}, {14, 24}, {19, 32}, {25, 42},
+                                   {31, 53}, {38, 64}, {47, 80}, {57, 96}, {76, 128}};
+    for (int font : {4, 5, 6})
+        for (int size = 1; size <= 10; ++size) {
+            SCOPED_TRACE(describe({font, 0, size}));
+            const bgi::CharSize want = font == 4 ? arial[size - 1] : other[size - 1];
+            const bgi::CharSize got = bgi::char_size(font, size);
+            EXPECT_EQ(got.width, want.width);
+            EXPECT_EQ(got.height, want.height);
+        }
+}
+
+TEST(TextCharSize, OutOfRangeNumbersFallOnTheTable) {
+    struct Case {
+        int font, size, same_font, same_size;
+    };
+    const Case cases[] = {
+        {5, 11, 5, 10}, {4, 50, 4, 10}, {6, 0, 6, 1}, {4, -3, 4, 1},
+        {0, 7, 4, 7},   {3, 2, 4, 2},   {7, 9, 4, 9}, {-1, 12, 4, 10},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(describe({c.font, 0, c.size}));
+        const bgi::CharSize got = bgi::char_size(c.font, c.size), want = bgi::char_size(c.same_font, c.same_size);
+        EXPECT_EQ(got.width, want.width);
+        EXPECT_EQ(got.height, want.height);
+        const bgi::TextBox got_box = bgi::measure_text({c.font, 0, c.size}, "Mutari: 63");
+        const bgi::TextBox want_box = bgi::measure_text({c.same_font, 0, c.same_size}, "Mutari: 63");
+        EXPECT_EQ(got_box.width, want_box.width);
+        EXPECT_EQ(got_box.height, want_box.height);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+class TextTypeface : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_EQ(FT_Init_FreeType(&library_), 0); }
+    void TearDown() override { FT_Done_FreeType(library_); }
+    FT_Library library_ = nullptr;
+};
+
+TEST_F(TextTypeface, EveryFamilyOpensAScalableFace) {
+    for (const Family &f : kFamilies) {
+        SCOPED_TRACE(f.name);
+        FT_Face face = bgi::open_typeface(library_, f.name, f.generic);
+        ASSERT_NE(face, nullptr);
+        EXPECT_TRUE(FT_IS_SCALABLE(face));
+        EXPECT_GT(bgi::average_char_width(face), 0);
+    }
+}
+
+TEST_F(TextTypeface, MissingFamilyFallsBackToTheGenericOne) {
+    for (const char *generic : {"sans-serif", "serif", "cursive"}) {
+        SCOPED_TRACE(generic);
+        FT_Face missing = bgi::open_typeface(library_, "No Such Family Qzx", generic);
+        FT_Face plain = bgi::open_typeface(library_, generic, generic);
+        ASSERT_NE(missing, nullptr);
+        ASSERT_NE(plain, nullptr);
+        EXPECT_STREQ(missing->family_name, plain->family_name);
+        EXPECT_STREQ(missing->style_name, plain->style_name);
+    }
+}
+
+TEST_F(TextTypeface, ArialMetricsGiveTheClassicAverageWidth) {
+    FT_Face face = bgi::open_typeface(library_, "Arial", "sans-serif");
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->units_per_EM, 2048) << face->family_name;
+    EXPECT_NEAR(bgi::average_char_width(face), 904.5, 0.05) << face->family_name;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+using TextLineHeight = TextTypeface;
+
+// The line height computed straight from the face's OS/2 table.
+TEST_F(TextLineHeight, IsTheWindowsAscentPlusDescent) {
+    for (const bgi::TextStyle &style : kGameStyles) {
+        SCOPED_TRACE(describe(style));
+        const Family &family = kFamilies[style.font - 4];
+        FT_Face face = bgi::open_typeface(library_, family.name, family.generic);
+        ASSERT_NE(face, nullptr);
+        const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        ASSERT_NE(os2, nullptr) << face->family_name;
+        const double line = (os2->usWinAscent + os2->usWinDescent) *
+                            static_cast<double>(bgi::char_size(style.font, style.size).height) / face->units_per_EM;
+        for (const char *str : {"", "MENIU", "Turnurile din Hanoi"}) {
+            SCOPED_TRACE(str);
+            EXPECT_NEAR(bgi::measure_text(style, str).height, line, 1.0);
+        }
+    }
+}
+
+TEST(TextMeasure, AutorunEntryFitsItsClickRectangle) {
+    const bgi::TextBox box = bgi::measure_text({4, 0, 7}, ">> AUTORUN");
+    EXPECT_NEAR(box.width, 637, 3);
+    EXPECT_LT(335 + box.width, 999);
+}
+
+// 1000 characters with the weights of the average width: exactly 1000 average characters wide,
+// whatever the typeface.
+TEST(TextMeasure, WeightedAlphabetIsAThousandCellsWide) {
+    const char *letters = "abcdefghijklmnopqrstuvwxyz ";
+    const int weights[] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20, 56,
+                           56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2,  166};
+    std::string sample;
+    for (int i = 0; letters[i]; ++i)
+        sample.append(weights[i], letters[i]);
+    ASSERT_EQ(sample.size(), 1000u);
+    for (int font : {4, 5, 6})
+        for (int size : {1, 5, 7, 10}) {
+            SCOPED_TRACE(describe({font, 0, size}));
+            EXPECT_NEAR(bgi::measure_text({font, 0, size}, sample.c_str()).width,
+                        1000.0 * bgi::char_size(font, size).width, 1.0);
+        }
+}
+
+TEST(TextMeasure, WidthIsTheSumOfTheParts) {
+    for (const bgi::TextStyle &style : kGameStyles) {
+        SCOPED_TRACE(describe(style));
+        EXPECT_EQ(bgi::measure_text(style, "").width, 0);
+        const int whole = bgi::measure_text(style, "Mutari: 63").width;
+        const int parts = bgi::measure_text(style, "Mutari:").width + bgi::measure_text(style, " 63").width;
+        EXPECT_NEAR(whole, parts, 1);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct Drawn {
+    bgi::Rect box;
+    long glyph_pixels = 0;
+};
+
+// Draws str at (x, y) on a backdrop and checks the opaque box: inside it only black, the colour
+// or mixes; outside it nothing changed; the changed rectangle is the box.
+Drawn draw_and_check(const bgi::TextStyle &style, int x, int y, const char *str, uint32_t rgb) {
+    bgi::Framebuffer fb = filled(1300, 700, kBackdrop);
+    bgi::draw_text(fb, style, x, y, str, rgb);
+    const bgi::TextBox size = bgi::measure_text(style, str);
+    Drawn d{bgi::Rect{x, y, x + size.width, y + size.height}};
+    EXPECT_EQ(fb.dirty().x0, d.box.x0);
+    EXPECT_EQ(fb.dirty().y0, d.box.y0);
+    EXPECT_EQ(fb.dirty().x1, d.box.x1);
+    EXPECT_EQ(fb.dirty().y1, d.box.y1);
+    long strays = 0, off_ramp = 0;
+    for (int py = 0; py < fb.height(); ++py)
+        for (int px = 0; px < fb.width(); ++px) {
+            const uint32_t p = fb.at(px, py);
+            if (!inside(d.box, px, py))
+                strays += p != kBackdrop;
+            else if (!on_ramp(p, rgb))
+                ++off_ramp;
+            else if (p != 0)
+                ++d.glyph_pixels;
+        }
+    EXPECT_EQ(strays, 0) << "pixels changed outside the box";
+    EXPECT_EQ(off_ramp, 0) << "box pixels neither black, the colour nor a mix";
+    return d;
+}
+
+TEST(TextDraw, PaintsAnOpaqueBoxWithGlyphsInTheColour) {
+    struct Case {
+        bgi::TextStyle style;
+        const char *str;
+        uint32_t rgb;
+    };
+    const Case cases[] = {
+        {{5, 0, 10}, "Turnurile", kYellow}, {{6, 0, 5}, "Hanoi 1234", kWhite}, {{4, 0, 4}, "gjpqy AVAW", kLightRed},
+        {{4, 0, 5}, "Nu trisa...", kBrown}, {{4, 0, 7}, "MENIU", kBlue},       {{4, 0, 9}, "5", kYellow},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(describe(c.style) + " \"" + c.str + "\"");
+        const Drawn d = draw_and_check(c.style, 40, 200, c.str, c.rgb);
+        const long area = static_cast<long>(d.box.x1 - d.box.x0) * (d.box.y1 - d.box.y0);
+        EXPECT_GT(d.glyph_pixels, area / 50) << "too few glyph pixels";
+        EXPECT_LT(d.glyph_pixels, area / 2) << "too many glyph pixels";
+    }
+}
+
+TEST(TextDraw, EmptyStringChangesNothing) {
+    bgi::Framebuffer fb = filled(200, 100, kBackdrop);
+    bgi::draw_text(fb, {4, 0, 7}, 10, 10, "", kYellow);
+    EXPECT_TRUE(fb.dirty().empty());
+    EXPECT_EQ(fb.at(10, 10), kBackdrop);
+}
+
+TEST(TextDraw, Latin1AccentDrawsAboveTheBareLetter) {
+    const bgi::TextStyle style{4, 0, 7};
+    const auto highest_row = [&](const char *str) {
+        bgi::Framebuffer fb = filled(200, 200, 0);
+        bgi::draw_text(fb, style, 0, 0, str, kWhite);
+        for (int y = 0; y < fb.height(); ++y)
+            for (int x = 0; x < fb.width(); ++x)
+                if (fb.at(x, y) != 0)
+                    return y;
+        return fb.height();
+    };
+    EXPECT_EQ(bgi::measure_text(style, "\xE9").width, bgi::measure_text(style, "e").width);
+    EXPECT_LT(highest_row("\xE9") + 5, highest_row("e"));
+}
+
+// The picture of texts drawn in order, each in its colour, on a black 1300 x 700 area.
+struct Stroke {
+    const char *str;
+    uint32_t rgb;
+};
+std::vector<uint32_t> picture(const bgi::TextStyle &style, int x, int y, std::initializer_list<Stroke> strokes) {
+    bgi::Framebuffer fb = filled(1300, 700, 0);
+    for (const Stroke &s : strokes)
+        bgi::draw_text(fb, style, x, y, s.str, s.rgb);
+    return std::vector<uint32_t>(fb.row(0), fb.row(0) + 1300 * 700);
+}
+
+TEST(TextDraw, TextOverANarrowerOneReplacesIt) {
+    struct Case {
+        bgi::TextStyle style;
+        Stroke before, after;
+    };
+    const Case cases[] = {
+        {{4, 0, 7}, {"Mutari: 9", kYellow}, {"Mutari: 10", kYellow}},
+        {{4, 0, 5}, {"Mutari: 9", kYellow}, {"Mutari: 10", kYellow}},
+        {{4, 0, 7}, {"MENIU", kYellow}, {"MENIU", kBlue}},
+        {{4, 0, 9}, {"3", kYellow}, {"3", kBlue}},
+        {{5, 0, 10}, {"Hanoi", kYellow}, {"Hanoi", kWhite}},
+        {{6, 0, 5}, {"Il", kWhite}, {"Wm", kYellow}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(describe(c.style) + " \"" + c.before.str + "\" then \"" + c.after.str + "\"");
+        ASSERT_LE(bgi::measure_text(c.style, c.before.str).width, bgi::measure_text(c.style, c.after.str).width);
+        EXPECT_TRUE(picture(c.style, 30, 40, {c.before, c.after}) == picture(c.style, 30, 40, {c.after}));
+    }
+}
+
+TEST(TextDraw, ShorterTextLeavesTheLongerOnesEnd) {
+    for (const bgi::TextStyle &style : {bgi::TextStyle{4, 0, 5}, bgi::TextStyle{4, 0, 7}, bgi::TextStyle{5, 0, 10}}) {
+        SCOPED_TRACE(describe(style));
+        const int x = 20, y = 30, end = x + bgi::measure_text(style, "7").width;
+        const std::vector<uint32_t> both = picture(style, x, y, {{"Mutari: 100", kYellow}, {"7", kYellow}});
+        const std::vector<uint32_t> short_alone = picture(style, x, y, {{"7", kYellow}});
+        const std::vector<uint32_t> long_alone = picture(style, x, y, {{"Mutari: 100", kYellow}});
+        long short_diff = 0, long_diff = 0, long_left = 0;
+        for (int py = 0; py < 700; ++py)
+            for (int px = 0; px < 1300; ++px) {
+                const std::size_t i = static_cast<std::size_t>(py) * 1300 + px;
+                if (px < end) {
+                    short_diff += both[i] != short_alone[i];
+                } else {
+                    long_diff += both[i] != long_alone[i];
+                    long_left += both[i] != 0;
+                }
+            }
+        EXPECT_EQ(short_diff, 0) << "inside its box only the short text shows";
+        EXPECT_EQ(long_diff, 0) << "past its box the longer text stays";
+        EXPECT_GT(long_left, 0) << "the longer text's end is visible";
+    }
+}
+
+// Text cut by the picture's edges shows exactly the part of it that lies inside.
+TEST(TextDraw, ClipsToThePicture) {
+    const bgi::TextStyle style{5, 0, 10};
+    const char *str = "Hanoi";
+    const bgi::TextBox box = bgi::measure_text(style, str);
+    const int margin = 1000;
+    bgi::Framebuffer whole = filled(300 + 2 * margin, 120 + 2 * margin, kBackdrop);
+    struct Case {
+        int x, y;
+    };
+    const Case cases[] = {{-40, -30},    {-box.width + 3, 10},      {250, 80},
+                          {299, 119},    {-box.width, -box.height}, {10, -box.height + 1},
+                          {-100000, 50}, {100000, 100000}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "at (" << c.x << ", " << c.y << ")");
+        bgi::Framebuffer cut = filled(300, 120, kBackdrop);
+        bgi::draw_text(cut, style, c.x, c.y, str, kYellow);
+        const bool reference = std::abs(c.x) < margin && std::abs(c.y) < margin;
+        if (reference) {
+            whole.fill(bgi::Rect{0, 0, whole.width(), whole.height()}, kBackdrop);
+            bgi::draw_text(whole, style, c.x + margin, c.y + margin, str, kYellow);
+        }
+        long wrong = 0;
+        for (int py = 0; py < 120; ++py)
+            for (int px = 0; px < 300; ++px) {
+                const uint32_t want = reference ? whole.at(px + margin, py + margin) : kBackdrop;
+                wrong += cut.at(px, py) != want;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TEST(TextWithoutTypeface, PaintsCellWideBoxesOnly) {
+    for (const bgi::CharSize cell : {bgi::CharSize{22, 32}, bgi::CharSize{76, 128}}) {
+        SCOPED_TRACE(::testing::Message() << "cell " << cell.width << "x" << cell.height);
+        bgi::ScaledFont font(nullptr, cell);
+        const bgi::TextBox box = font.measure("MENIU");
+        EXPECT_EQ(box.width, 5 * cell.width);
+        EXPECT_EQ(box.height, cell.height);
+
+        bgi::Framebuffer fb = filled(600, 300, kBackdrop);
+        font.draw(fb, 10, 20, "MENIU", kYellow);
+        const bgi::Rect painted{10, 20, 10 + box.width, 20 + box.height};
+        long wrong = 0;
+        for (int py = 0; py < fb.height(); ++py)
+            for (int px = 0; px < fb.width(); ++px)
+                wrong += fb.at(px, py) != (inside(painted, px, py) ? 0u : kBackdrop);
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+} // namespace

@@ -1,0 +1,37 @@
+# startup_test.sh: the real window under Xvfb. The window is titled "Windows BGI", sits at the
+# screen's top-left with a fixed 1300 x 700 drawing area, and shows the yellow title; a key typed
+# on the title screen lets the start-up run to its end (7.1 s) and then ends the program with
+# status 0 and an empty move log.
+source "$(dirname "$0")/lib.sh"
+
+start_display
+start_game
+find_window
+
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+[ "$X $Y $WIDTH $HEIGHT" = "0 0 1300 700" ] ||
+    fail "expected the drawing area at (0, 0) sized 1300 x 700, got ($X, $Y) sized $WIDTH x $HEIGHT"
+
+hints=$(xprop -id "$wid" WM_NORMAL_HINTS)
+grep -q 'minimum size: 1300 by 700' <<<"$hints" && grep -q 'maximum size: 1300 by 700' <<<"$hints" ||
+    fail "expected a window fixed at 1300 x 700 (minimum and maximum size hints), got: $hints"
+
+# The title "Turnurile din Hanoi" in yellow at (10, 270), 128 pixels high, for 3 s.
+wait_for_colour 0 270 1300 150 ffff00 5000 3 "the yellow title"
+echo "title screen at $(elapsed_since_start) s: $colour_count yellow pixels in y 270..419"
+count_colour 0 0 1300 270 ffff00
+((colour_count == 0)) || fail "expected no yellow above the title, found $colour_count pixels"
+
+type_key q
+echo "key typed at $(elapsed_since_start) s"
+
+# The start-up still runs to its end: the credits in LIGHTGREEN (32, 178, 170) appear after 3.2 s.
+wait_for_colour 0 150 1300 60 20b2aa 500 10 "the credit lines after the title"
+
+wait_game_end 20 "after the credits"
+ended=$(elapsed_since_start)
+echo "the game ended $ended s after its start"
+((game_status == 0)) || fail "expected exit status 0 after a typed key, got $game_status"
+((10#${ended/./} >= 7000)) || fail "expected the start-up (7.1 s) to run to its end, the game ended after $ended s"
+expect_log ""
+echo "PASS"
