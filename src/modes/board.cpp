@@ -60,17 +60,18 @@ void Deseneaza_Mutare(int i, int j, bool joc) {
     // The play mode has just written its counters in a smaller size.
     if (joc)
         settextstyle(GOTHIC_FONT, HORIZ_DIR, 7);
-    const int raza = d[j][nr[j]];
+    // The moved disk's half-width; this local a hides the global a, which stays as the set-up left it.
+    const int a = d[j][nr[j]];
 
     yy[i] = yy[i] + b;
-    bar(xx[i] - raza, yy[i] - b, xx[i] + raza, yy[i]);
+    bar(xx[i] - a, yy[i] - b, xx[i] + a, yy[i]);
     // The erase took the peg's column from yy[i] - 50 to yy[i] - 1 with it.
     setcolor(LIGHTGREEN);
     line(xx[i], yy[i] - 1, xx[i], yy[i] - 51);
 
-    setcolor(Culoare(raza));
-    bar(xx[j] - raza, yy[j] - b, xx[j] + raza, yy[j]);
+    setcolor(Culoare(a));
+    bar(xx[j] - a, yy[j] - b, xx[j] + a, yy[j]);
     if (joc)
-        Schimbacoord(j, nr[j], xx[j] - raza, yy[j] - b, xx[j] + raza, yy[j]);
+        Schimbacoord(j, nr[j], xx[j] - a, yy[j] - b, xx[j] + a, yy[j]);
     yy[j] = yy[j] - b;
 }

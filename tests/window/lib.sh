@@ -216,3 +216,15 @@ choose_disks() {
     local col=$(((count - 1) % 3)) row=$(((count - 1) / 3))
     click $((250 + 400 * col)) $((200 + 300 * row))
 }
+
+# Closes the window while the screen named WHAT is up and checks that the game ends within 2 s
+# with status 0 and the move log holding LOG; prints how long the end took after the message.
+close_and_check() {
+    local what=$1 log=$2
+    close_window
+    wait_game_end 2 "after its window was closed on the $what"
+    ((game_status == 0)) || fail "expected exit status 0 after closing the window on the $what, got $game_status"
+    local us=$((game_end - close_sent))
+    printf 'closed on the %s: the game ended %d.%03d ms after the close message\n' "$what" $((us / 1000)) $((us % 1000))
+    expect_log "$log"
+}
