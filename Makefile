@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps build asan run test bench install package format clean
+.PHONY: all deps build asan run test bench soak fuzz screenshots install package format clean
 
 all: build
 
@@ -28,6 +28,15 @@ run: build
 test: build asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE window
+
+soak: asan
+	bash tests/monkey/soak.sh $(ASAN_BUILD)
+
+fuzz: deps
+	bash tests/fuzz/run.sh $(BUILD) 60
+
+screenshots: build
+	bash scripts/screenshots.sh $(BUILD)
 
 bench: build
 	bash bench/run.sh $(BUILD)

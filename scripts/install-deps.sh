@@ -6,6 +6,7 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev clang-format clang-tidy
   fontconfig fonts-liberation2 fonts-urw-base35
   xvfb xauth xdotool imagemagick x11-utils python3
 )

@@ -36,43 +36,47 @@ Session &the_session() {
 }
 
 void take_snaps_until(long time) {
-    while (the_session().next_snap < the_session().snaps.size() && the_session().snaps[the_session().next_snap]->time <= time) {
-        const Event &snap = *the_session().snaps[the_session().next_snap++];
-        if (the_session().fb == nullptr || !write_png(*the_session().fb, snap.file))
+    Session &s = the_session();
+    while (s.next_snap < s.snaps.size() && s.snaps[s.next_snap]->time <= time) {
+        const Event &snap = *s.snaps[s.next_snap++];
+        if (s.fb == nullptr || !write_png(*s.fb, snap.file))
             std::fprintf(stderr, "hanoi-replay: cannot write snapshot %s\n", snap.file.c_str());
     }
 }
 
 // Moves the clock forward; the run stops once it reaches the script's limit.
 void advance_to(long time) {
-    if (time >= the_session().script.limit) {
-        take_snaps_until(the_session().script.limit);
-        the_session().limit_reached = true;
-        std::fprintf(stderr, "hanoi-replay: still running at %ld ms\n", the_session().script.limit);
+    Session &s = the_session();
+    if (time >= s.script.limit) {
+        take_snaps_until(s.script.limit);
+        s.limit_reached = true;
+        std::fprintf(stderr, "hanoi-replay: still running at %ld ms\n", s.script.limit);
         std::exit(3);
     }
-    the_session().clock = time;
+    s.clock = time;
     take_snaps_until(time);
 }
 
 // Hands over every input event due at or before time, advancing the clock through them in order.
+// Until the window is open, events wait.
 void deliver_until(long time) {
-    const std::vector<Event> &events = the_session().script.events;
-    while (the_session().next_input < events.size() && events[the_session().next_input].time <= time) {
-        const Event &event = events[the_session().next_input++];
+    Session &s = the_session();
+    const std::vector<Event> &events = s.script.events;
+    while (s.input != nullptr && s.next_input < events.size() && events[s.next_input].time <= time) {
+        const Event &event = events[s.next_input++];
         if (event.kind == Kind::Snap)
             continue;
-        if (event.time > the_session().clock)
+        if (event.time > s.clock)
             advance_to(event.time);
         switch (event.kind) {
         case Kind::Press:
-            the_session().input->press(event.x, event.y);
+            s.input->press(event.x, event.y);
             break;
         case Kind::Release:
-            the_session().input->release(event.x, event.y);
+            s.input->release(event.x, event.y);
             break;
         case Kind::Key:
-            the_session().input->type(event.ch);
+            s.input->type(event.ch);
             break;
         case Kind::Close:
             std::exit(0); // as the window's close button: the game ends, its log kept
@@ -100,17 +104,17 @@ void report_unreached_snaps() {
 
 void start(Script script, std::string *trace_sink) {
     static bool exit_check_registered = false;
-    the_session(); // exists before the exit check is registered, so it outlives that check
+    Session &s = the_session(); // exists before the exit check is registered, so it outlives that check
     if (!exit_check_registered) {
         std::atexit(report_unreached_snaps);
         exit_check_registered = true;
     }
-    the_session() = Session{};
-    the_session().script = std::move(script);
-    the_session().sink = trace_sink;
-    for (const Event &event : the_session().script.events)
+    s = Session{};
+    s.script = std::move(script);
+    s.sink = trace_sink;
+    for (const Event &event : s.script.events)
         if (event.kind == Kind::Snap)
-            the_session().snaps.push_back(&event);
+            s.snaps.push_back(&event);
 }
 
 long clock_ms() { return the_session().clock; }
@@ -121,9 +125,10 @@ const Framebuffer &framebuffer() {
 }
 
 std::vector<std::string> unreached_snaps() {
+    const Session &s = the_session();
     std::vector<std::string> files;
-    for (size_t i = the_session().next_snap; i < the_session().snaps.size(); ++i)
-        files.push_back(the_session().snaps[i]->file);
+    for (size_t i = s.next_snap; i < s.snaps.size(); ++i)
+        files.push_back(s.snaps[i]->file);
     return files;
 }
 
@@ -133,7 +138,6 @@ namespace bgi::backend {
 
 using headless::the_session;
 
-
 void open(Framebuffer &fb, Input &in) {
     the_session().fb = &fb;
     the_session().input = &in;
@@ -142,7 +146,10 @@ void open(Framebuffer &fb, Input &in) {
 
 long now_ms() { return the_session().clock; }
 
-void present() { the_session().fb->clean(); }
+void present() {
+    if (Framebuffer *fb = the_session().fb)
+        fb->clean();
+}
 
 void pump() { headless::deliver_until(the_session().clock); }
 
@@ -157,9 +164,9 @@ void wait(unsigned ms) {
 void close() {}
 
 void trace(const char *line) {
-    if (the_session().sink != nullptr) {
-        *the_session().sink += line;
-        *the_session().sink += '\n';
+    if (std::string *sink = the_session().sink) {
+        *sink += line;
+        *sink += '\n';
     } else {
         std::fputs(line, stdout);
         std::fputc('\n', stdout);

@@ -24,10 +24,11 @@ bool write_png(const Framebuffer &fb, const std::string &path) {
         std::vector<png_byte> row(static_cast<size_t>(fb.width()) * 3);
         for (int y = 0; y < fb.height(); ++y) {
             const uint32_t *pixels = fb.row(y);
+            png_byte *out = row.data();
             for (int x = 0; x < fb.width(); ++x) {
-                row[3 * x] = static_cast<png_byte>(pixels[x] >> 16);
-                row[3 * x + 1] = static_cast<png_byte>(pixels[x] >> 8);
-                row[3 * x + 2] = static_cast<png_byte>(pixels[x]);
+                *out++ = static_cast<png_byte>(pixels[x] >> 16);
+                *out++ = static_cast<png_byte>(pixels[x] >> 8);
+                *out++ = static_cast<png_byte>(pixels[x]);
             }
             png_write_row(png, row.data());
         }

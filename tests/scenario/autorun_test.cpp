@@ -19,11 +19,6 @@ std::string counter_call(int count) {
     return "outtextxy 10 10 " + quoted("Mutari: " + std::to_string(count));
 }
 
-std::vector<std::string> last_lines(const std::vector<std::string> &trace, std::size_t count) {
-    int from = static_cast<int>(trace.size()) - static_cast<int>(count);
-    return untimed_range(trace, from, static_cast<int>(trace.size()));
-}
-
 const std::vector<std::string> kChooserDrawing = {
     "getmaxx 1299",
     "getmaxy 699",
@@ -65,6 +60,10 @@ struct ChooserClick {
     Pick pick;
     int count;  // for a digit
 };
+
+std::ostream &operator<<(std::ostream &os, const ChooserClick &c) {
+    return os << "click (" << c.x << ", " << c.y << ")";
+}
 
 class ChooserClickTest : public ::testing::TestWithParam<ChooserClick> {};
 
@@ -292,6 +291,8 @@ struct RunKey {
     std::vector<std::string> after;  // the calls after the last move (or the board) to the end
 };
 
+std::ostream &operator<<(std::ostream &os, const RunKey &k) { return os << k.name; }
+
 class RunKeyTest : public ::testing::TestWithParam<RunKey> {};
 
 TEST_P(RunKeyTest, StopsBeforeTheNextMoveLogsTheTotalAndEnds) {
@@ -339,6 +340,25 @@ INSTANTIATE_TEST_SUITE_P(
         // the last move made: no call is left to find it
         RunKey{"BeforeLastOfTwo", 2, 3, ending(0)}),
     [](const ::testing::TestParamInfo<RunKey> &info) { return info.param.name; });
+
+TEST(Autorun, RunAfterAStoppedOneStartsAfresh) {
+    // Three disks stopped by MENIU during the first pause, then two disks run to the end.
+    Script script = choose(kAutorunEntry, 3);
+    script.click(kBoardReadyTime + 100, kMeniuButton);
+    script.click(12000, kAutorunEntry).click(13000, digit_point(2)).key(20000);
+    ReplayRun run = run_replay(script.text());
+    SCOPED_TRACE(run.context());
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(run.log, std::optional<std::string>("1\n3\n"));
+
+    int second = find_last_line(run.trace, "bar 0 0 1299 699");
+    ASSERT_GT(second, find_line(run.trace, "bar 0 0 1299 699"));
+    RedrawCheck check = check_redraws(run.trace, 2, false, second);
+    EXPECT_EQ(check.fault, "");
+    EXPECT_EQ(check.moves.size(), 3u);
+    EXPECT_EQ(count_lines(run.trace, counter_call(1)), 2);
+    EXPECT_EQ(count_lines(run.trace, counter_call(3)), 1);
+}
 
 TEST(FinishedBoard, SnapshotShowsTheStackOnTowerTwoAndMendedPegs) {
     const int n = 6;

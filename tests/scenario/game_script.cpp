@@ -44,10 +44,6 @@ Script &Script::click(long time, Point p) {
     return add(time, "click " + std::to_string(p.x) + " " + std::to_string(p.y));
 }
 
-Script &Script::rclick(long time, Point p) {
-    return add(time, "rclick " + std::to_string(p.x) + " " + std::to_string(p.y));
-}
-
 Script &Script::key(long time, const std::string &key_name) { return add(time, "key " + key_name); }
 
 Script &Script::snap(long time, const std::string &file) { return add(time, "snap " + file); }

@@ -36,7 +36,7 @@ Point disk_point(int tower, int level);  // centre of the disk slot at that leve
 
 // The RGB value of a BGI colour number.
 Rgb bgi_colour(int number);
-constexpr int kBlack = 0, kBlue = 1, kLightGray = 7, kLightGreen = 10, kYellow = 14;
+constexpr int kBlack = 0, kLightGray = 7, kLightGreen = 10, kYellow = 14;
 // The colour number of a disk of this half-width.
 int disk_colour(int half_width);
 // The peg x of a tower.
@@ -49,7 +49,6 @@ class Script {
 public:
     Script &add(long time, const std::string &command);
     Script &click(long time, Point p);
-    Script &rclick(long time, Point p);
     Script &key(long time, const std::string &key_name = "q");
     Script &snap(long time, const std::string &file);
     Script &end(long time);

@@ -35,7 +35,7 @@ TEST(Help, DrawnCompletelyThenLeftByAWaitingKey) {
     SCOPED_TRACE(run.context());
     ASSERT_EQ(run.status, 0);
 
-    int highlight = find_line(run.trace, "outtextxy 335 530 " + quoted(">> AJUTOR"));
+    int highlight = find_last_line(run.trace, "outtextxy 335 530 " + quoted(">> AJUTOR"));
     ASSERT_GE(highlight, 0);
     // the menu's clear, the command's clear, the page, then the key ends it and the program
     std::vector<std::string> expected = {"delay 500", "setcolor 0", "bar 0 0 1300 700",
@@ -52,6 +52,10 @@ struct HelpClick {
     int x, y;
     bool back;  // leads back to the menu
 };
+
+std::ostream &operator<<(std::ostream &os, const HelpClick &c) {
+    return os << "click (" << c.x << ", " << c.y << ")";
+}
 
 class HelpClickTest : public ::testing::TestWithParam<HelpClick> {};
 

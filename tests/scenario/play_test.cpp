@@ -88,6 +88,8 @@ struct Win {
     const char *log;  // the log spelled out, or nullptr to take it from the moves
 };
 
+std::ostream &operator<<(std::ostream &os, const Win &w) { return os << w.n << " disks"; }
+
 class WinTest : public ::testing::TestWithParam<Win> {};
 
 TEST_P(WinTest, FewestMovesOntoTowerTwoLogEachMoveAndShowTheVictory) {
@@ -236,7 +238,7 @@ TEST_P(DestinationTest, OnlyThePegAreasOfTheOtherTowersAreDestinations) {
         RedrawCheck check = check_redraws(run.trace, 3, true);
         EXPECT_EQ(check.fault, "");
         EXPECT_EQ(check.moves.size(), 3u);
-        EXPECT_EQ(std::vector<std::string>(rest.end() - 3, rest.end()), kKeyEnd);
+        EXPECT_EQ(last_lines(run.trace, kKeyEnd.size()), kKeyEnd);
         break;
     }
     }
@@ -276,6 +278,10 @@ struct HitCase {
     int x, y;
     bool selects;
 };
+
+std::ostream &operator<<(std::ostream &os, const HitCase &h) {
+    return os << "first click (" << h.x << ", " << h.y << ")";
+}
 
 class TopDiskHitTest : public ::testing::TestWithParam<HitCase> {};
 
@@ -329,9 +335,7 @@ TEST(Play, CompleteStackOnTowerThreeIsNoWin) {
     EXPECT_EQ(find_line(run.trace, kBravo), -1);
     EXPECT_EQ(count_lines(run.trace, "delay 500"), 2) << "a pause besides the two highlights";
     EXPECT_EQ(count_lines(run.trace, made_call(4)), 1);
-    EXPECT_EQ(untimed_range(run.trace, static_cast<int>(run.trace.size()) - 3,
-                            static_cast<int>(run.trace.size())),
-              kKeyEnd);
+    EXPECT_EQ(last_lines(run.trace, kKeyEnd.size()), kKeyEnd);
 }
 
 struct MeniuCase {
@@ -342,17 +346,19 @@ struct MeniuCase {
     const char *log;
 };
 
+std::ostream &operator<<(std::ostream &os, const MeniuCase &c) { return os << c.name; }
+
 class PlayMeniuTest : public ::testing::TestWithParam<MeniuCase> {};
 
 TEST_P(PlayMeniuTest, LeavesTheGameInTheMenuStyle) {
     const MeniuCase c = GetParam();
     Game game(2);
-    if (c.before >= 1) game.move(1, 3);
+    if (c.before == 1 || c.before == 2) game.move(1, 3);
     if (c.before == 2) game.move(1, 3);
     if (c.before == 3) game.click(disk_point(1, 2));
     game.click(c.click);
     long click_time = game.last_time();
-    game.key();
+    game.key(1000);  // once the menu is back, or still in the game
     ReplayRun run = run_replay(game.text());
     SCOPED_TRACE(run.context());
     ASSERT_EQ(run.status, 0);
@@ -404,9 +410,28 @@ TEST(Play, KeyWhileADiskIsSelectedIsSeenAfterTheDestinationClick) {
     ASSERT_GE(dest, 0) << "the destination click was not read at 10100";
     EXPECT_GT(find_line(run.trace, "kbhit 1"), dest) << "the key was seen before the click";
     std::vector<std::string> tail = {kBravo, "delay 3000", "kbhit 1", "closegraph"};
-    EXPECT_EQ(untimed_range(run.trace, static_cast<int>(run.trace.size()) - 4,
-                            static_cast<int>(run.trace.size())),
-              tail);
+    EXPECT_EQ(last_lines(run.trace, tail.size()), tail);
+}
+
+TEST(Play, ClickDuringTheVictoryScreenIsHandledByTheMenu) {
+    Script script = choose(kPlayEntry, 1);
+    script.click(10000, disk_point(1, 1)).click(10100, peg_area_point(2));
+    script.click(12000, kHelpEntry).key(20000);  // while the victory screen shows
+    ReplayRun run = run_replay(script.text());
+    SCOPED_TRACE(run.context());
+    ASSERT_EQ(run.status, 0);
+
+    int bravo = find_line(run.trace, kBravo);
+    ASSERT_GE(bravo, 0);
+    int menu = find_line(run.trace, "outtextxy 335 530 " + quoted(">> AJUTOR"), bravo);
+    ASSERT_GE(menu, 0);
+    // The menu's first poll reads it, then the help page follows.
+    EXPECT_EQ(untimed_range(run.trace, menu + 1, menu + 5),
+              (std::vector<std::string>{"mouseup 1", "mouseclickx 500", "mouseclicky 560",
+                                        "setcolor 1"}));
+    EXPECT_EQ(time_of(run.trace.at(menu + 1)), time_of(run.trace[menu]) + 1);
+    EXPECT_GE(find_line(run.trace, "outtextxy 10 10 " + quoted("AJUTOR"), menu), 0);
+    EXPECT_EQ(run.log, std::optional<std::string>("1 2\n"));
 }
 
 TEST(Play, DestinationWaitIgnoresKeysAndClicksOnTheEdgeRowAndColumn) {

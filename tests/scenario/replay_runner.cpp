@@ -212,13 +212,6 @@ std::vector<int> int_args(const std::string &line) {
     return args;
 }
 
-std::vector<std::string> strip_times(const std::vector<std::string> &trace) {
-    std::vector<std::string> lines;
-    lines.reserve(trace.size());
-    for (const auto &line : trace) lines.push_back(untimed(line));
-    return lines;
-}
-
 std::vector<std::string> filter_ops(const std::vector<std::string> &trace,
                                     const std::vector<std::string> &ops) {
     std::vector<std::string> kept;
@@ -250,6 +243,11 @@ int count_lines(const std::vector<std::string> &trace, const std::string &text) 
     int count = 0;
     for (const auto &line : trace) count += untimed(line) == text;
     return count;
+}
+
+std::vector<std::string> last_lines(const std::vector<std::string> &trace, std::size_t count) {
+    int from = static_cast<int>(trace.size()) - static_cast<int>(count);
+    return untimed_range(trace, from, static_cast<int>(trace.size()));
 }
 
 int find_click(const std::vector<std::string> &trace, long time) {

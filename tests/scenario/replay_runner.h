@@ -61,8 +61,6 @@ std::string op_of(const std::string &line);
 // The integer arguments of a line such as "3000 bar 0 0 1300 700" (empty for a text argument).
 std::vector<int> int_args(const std::string &line);
 
-// Every line without its time stamp.
-std::vector<std::string> strip_times(const std::vector<std::string> &trace);
 // The lines whose operation is one of `ops`, in their order.
 std::vector<std::string> filter_ops(const std::vector<std::string> &trace,
                                     const std::vector<std::string> &ops);
@@ -72,6 +70,8 @@ int find_line(const std::vector<std::string> &trace, const std::string &text, in
 int find_last_line(const std::vector<std::string> &trace, const std::string &text);
 // How many lines have the untimed text `text`.
 int count_lines(const std::vector<std::string> &trace, const std::string &text);
+// The last `count` lines, without time stamps.
+std::vector<std::string> last_lines(const std::vector<std::string> &trace, std::size_t count);
 // Index of the mouseclicky line of a click made at `time`, or -1: the first "mouseup 1" read at
 // `time` or a millisecond later (a loop that alternates its key test and its poll reads the mouse
 // only every other millisecond), two lines before its mouseclicky.

@@ -16,6 +16,8 @@ struct ExistingLog {
     std::optional<std::string> content;
 };
 
+std::ostream &operator<<(std::ostream &os, const ExistingLog &e) { return os << e.name; }
+
 class MoveLogAtStartTest : public ::testing::TestWithParam<ExistingLog> {};
 
 TEST_P(MoveLogAtStartTest, IsEmptyAfterARunThatPlaysNoGame) {
@@ -44,11 +46,34 @@ TEST(MoveLog, StaysEmptyWhenOnlyTheMenuAndHelpAreUsed) {
     EXPECT_EQ(run.log, std::optional<std::string>(""));
 }
 
+TEST(MoveLog, HoldsEveryGameOfTheRunInOrder) {
+    // Two disks solved by the player (1 3, 1 2, 3 2), then an autorun with two disks.
+    Script script = choose(kPlayEntry, 2);
+    script.click(10000, disk_point(1, 2)).click(10100, peg_area_point(3));
+    script.click(10200, disk_point(1, 1)).click(10300, peg_area_point(2));
+    script.click(10400, disk_point(3, 1)).click(10500, peg_area_point(2));
+    // the victory screen ends at 14000; the menu is back right after it
+    script.click(15000, kAutorunEntry).click(16000, digit_point(2)).key(20000);
+    ReplayRun run = run_replay(script.text());
+    SCOPED_TRACE(run.context());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.log, std::optional<std::string>("1 3\n1 2\n3 2\n3\n"));
+
+    // The autorun starts from a fresh board: the towers were emptied between the games.
+    int board = find_line(run.trace, "bar 0 0 1299 699");
+    ASSERT_GE(board, 0);
+    RedrawCheck check = check_redraws(run.trace, 2, false, board);
+    EXPECT_EQ(check.fault, "");
+    EXPECT_EQ(check.moves, (std::vector<std::pair<int, int>>{{1, 3}, {1, 2}, {3, 2}}));
+}
+
 struct BadScript {
     const char *name;
     const char *script;
     int line;
 };
+
+std::ostream &operator<<(std::ostream &os, const BadScript &b) { return os << b.name; }
 
 class BadScriptTest : public ::testing::TestWithParam<BadScript> {};
 

@@ -3,6 +3,7 @@
 // rectangles, input left waiting from earlier screens, and which keys end the program.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,11 +33,6 @@ const std::vector<std::string> kMenuDrawing = {
 // A key at once, a cleared screen, the main loop's key test, the end.
 const std::vector<std::string> kEndAfterMenuKey = {"kbhit 1", "setcolor 0", "bar 0 0 1300 700",
                                                    "kbhit 1", "closegraph"};
-
-std::vector<std::string> last_lines(const std::vector<std::string> &trace, std::size_t count) {
-    int from = static_cast<int>(trace.size()) - static_cast<int>(count);
-    return untimed_range(trace, from, static_cast<int>(trace.size()));
-}
 
 TEST(StartUp, KeyDuringTitleEndsRightAfterCreditsWithoutMenu) {
     ReplayRun run = run_replay(Script().key(1000).text());
@@ -95,14 +91,17 @@ TEST(StartUp, SnapshotsShowTitleAndFinishedCredits) {
         << "the title's yellow text is missing";
     EXPECT_EQ(rect_mismatch(*title, 0, 0, 1300, 270, bgi_colour(kBlack)), "");
     EXPECT_EQ(rect_mismatch(*title, 0, 270, 10, 700, bgi_colour(kBlack)), "");
-    for (int y = 270; y < 700; ++y)
-        for (int x = 10; x < 1300; ++x) {
+    std::string foreign;
+    for (int y = 270; y < 700 && foreign.empty(); ++y)
+        for (int x = 10; x < 1300 && foreign.empty(); ++x) {
             Rgb c = title->at(x, y);
             if (c.b != 0 || c.r != c.g) {
-                ADD_FAILURE() << "colour " << c << " at (" << x << ", " << y << ") in the title";
-                return;
+                std::ostringstream os;
+                os << "colour " << c << " at (" << x << ", " << y << ")";
+                foreign = os.str();
             }
         }
+    EXPECT_EQ(foreign, "") << "a colour that is no blend of yellow and black";
 
     auto credits = read_png(run.file("credits.png"));
     ASSERT_TRUE(credits.has_value()) << "credits.png missing or unreadable";
@@ -138,17 +137,19 @@ TEST(Menu, DrawnRightAfterStartUpAndEndedByKey) {
     EXPECT_EQ(untimed_range(run.trace, start, start + static_cast<int>(kMenuDrawing.size())),
               kMenuDrawing);
     for (std::size_t i = 0; i < kMenuDrawing.size(); ++i)
-        EXPECT_EQ(time_of(run.trace[start + i]), 7101) << run.trace[start + i];
+        EXPECT_EQ(time_of(run.trace[start + i]), kStartupEnd + 1) << run.trace[start + i];
     // Nothing is drawn while the menu polls; the key ends it at the first poll that sees it.
     EXPECT_EQ(run.trace.size(), start + kMenuDrawing.size() + kEndAfterMenuKey.size());
     EXPECT_EQ(last_lines(run.trace, kEndAfterMenuKey.size()), kEndAfterMenuKey);
+    // The poll at 9000 takes the key in; the key test right after it sees it.
     EXPECT_EQ(time_of(run.trace.back()), 9001);
     EXPECT_EQ(run.log, std::optional<std::string>(""));
 }
 
 TEST(Menu, KeyAlreadyWaitingEndsWithoutPollingTheMouse) {
     // The click waits from the credits screen on; the key arrives right after the main loop's test.
-    ReplayRun run = run_replay(Script().click(7050, kPlayEntry).key(7101).text());
+    ReplayRun run =
+        run_replay(Script().click(kStartupEnd - 50, kPlayEntry).key(kStartupEnd + 1).text());
     SCOPED_TRACE(run.context());
     ASSERT_EQ(run.status, 0);
 
@@ -157,12 +158,12 @@ TEST(Menu, KeyAlreadyWaitingEndsWithoutPollingTheMouse) {
     int start = find_line(run.trace, "delay 2500") + 1;
     EXPECT_EQ(untimed_range(run.trace, start, static_cast<int>(run.trace.size())), expected);
     for (int i = start; i < static_cast<int>(run.trace.size()); ++i)
-        EXPECT_EQ(time_of(run.trace[i]), 7101) << run.trace[i];
+        EXPECT_EQ(time_of(run.trace[i]), kStartupEnd + 1) << run.trace[i];
     EXPECT_EQ(filter_ops(run.trace, {"mouseup"}).size(), 0u);
 }
 
-// What a menu choice leads to, told from the trace and the log.
-enum class Body { None, Autorun, Play, Help };
+// What a menu choice leads to, told from the trace; Mixed when the signs contradict each other.
+enum class Body { None, Autorun, Play, Help, Mixed };
 
 Body body_run(const ReplayRun &run) {
     bool help = find_line(run.trace, "outtextxy 10 10 " + quoted("AJUTOR")) >= 0;
@@ -173,7 +174,7 @@ Body body_run(const ReplayRun &run) {
     if (chooser && autorun_board && !help) return Body::Autorun;
     if (chooser && play_board && !autorun_board && !help) return Body::Play;
     if (!help && !chooser) return Body::None;
-    return static_cast<Body>(-1);
+    return Body::Mixed;
 }
 
 struct MenuClick {
@@ -268,6 +269,8 @@ struct PendingInput {
     const char *entry;   // the entry it must highlight
 };
 
+std::ostream &operator<<(std::ostream &os, const PendingInput &p) { return os << p.name; }
+
 class MenuPendingInputTest : public ::testing::TestWithParam<PendingInput> {};
 
 TEST_P(MenuPendingInputTest, FirstPollHandlesWhatWaitsFromTheStartUp) {
@@ -280,7 +283,7 @@ TEST_P(MenuPendingInputTest, FirstPollHandlesWhatWaitsFromTheStartUp) {
     // The first poll of the menu: kbhit at 7101, mouseup at 7102.
     int at = find_line(run.trace, "mouseup 1");
     ASSERT_GE(at, 0);
-    EXPECT_EQ(run.trace[at], "7102 mouseup 1");
+    EXPECT_EQ(run.trace[at], std::to_string(kStartupEnd + 2) + " mouseup 1");
     EXPECT_EQ(untimed_range(run.trace, at + 1, at + 5),
               (std::vector<std::string>{"mouseclickx " + std::to_string(p.x),
                                         "mouseclicky " + std::to_string(p.y), "setcolor 1",
@@ -305,6 +308,8 @@ struct KeyCase {
     const char *key;
     bool ends;
 };
+
+std::ostream &operator<<(std::ostream &os, const KeyCase &k) { return os << "key " << k.key; }
 
 class MenuKeyTest : public ::testing::TestWithParam<KeyCase> {};
 

@@ -274,7 +274,7 @@ std::vector<uint32_t> picture(const bgi::TextStyle &style, int x, int y, std::in
     bgi::Framebuffer fb = filled(1300, 700, 0);
     for (const Stroke &s : strokes)
         bgi::draw_text(fb, style, x, y, s.str, s.rgb);
-    return std::vector<uint32_t>(fb.row(0), fb.row(0) + 1300 * 700);
+    return std::vector<uint32_t>(fb.row(0), fb.row(0) + std::ptrdiff_t{1300} * 700);
 }
 
 TEST(TextDraw, TextOverANarrowerOneReplacesIt) {

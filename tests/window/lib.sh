@@ -114,6 +114,10 @@ click() {
     xdotool mousemove --sync "$1" "$2" click "${3:-1}" || fail "xdotool could not click at ($1, $2)"
 }
 
+# Two clicks that reach the game between the same two polls count as one, at the second one's
+# position; a pause lets it poll after the first (it never stops polling for long).
+pause_between_clicks() { sleep 0.5; }
+
 # A real key typed into the game's window.
 type_key() {
     xdotool windowfocus --sync "$wid" key "$1" || fail "xdotool could not type $1"

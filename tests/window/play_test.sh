@@ -10,6 +10,7 @@ choose_disks 420 1
 # One disk, LIGHTCYAN (224, 255, 255), on tower 1.
 wait_for_colour 100 500 300 50 e0ffff 10000 5 "the disk on tower 1"
 click 250 525
+pause_between_clicks
 click 650 400
 wait_for_log $'1 2\n' 3
 
