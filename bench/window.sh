@@ -20,7 +20,7 @@ cpu_percent() {
     awk -v t=$((after - before)) -v s="$2" -v hz="$hz" 'BEGIN { printf "%.2f", 100 * t / hz / s }'
 }
 
-click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-0.8}"; }
+click() { xdotool mousemove --sync "$1" "$2" click 1; sleep "${3:-0.8}"; }
 
 "$build/hanoi" &
 game=$!
@@ -42,7 +42,7 @@ click 1000 50                    # MENIU
 click 400 300                    # >> AUTORUN
 click 650 200 3                  # 2 disks, watch the run
 echo "peak_rss_kb $(awk '/VmHWM/ {print $2}' "/proc/$game/status")"
-xdotool key --window "$(xdotool search --name 'Windows BGI' | head -n 1)" q
+xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^Windows BGI$' | head -n 1)" key q
 wait $game
 
 echo "cpu_spin $("$build/bench/spin" 4 | awk '{print $2}')"

@@ -10,12 +10,21 @@ set(CPACK_PACKAGE_NAME hanoi)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Turnurile din Hanoi developers <hanoi@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Tower of Hanoi puzzle game with a Romanian interface")
+# CPack indents every line of the long description itself.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Turnurile din Hanoi is the Tower of Hanoi puzzle in one window,
- played with the mouse: watch the program solve 1 to 6 disks, or move them yourself.
- Includes hanoi-replay, the same game driven by a script on a virtual clock.")
+played with the mouse: watch the program solve 1 to 6 disks, or move them yourself.
+Includes hanoi-replay, the same game driven by a script on a virtual clock.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libsdl2-2.0-0 (>= 2.0.18), libfreetype6, libfontconfig1, libpng16-16, fontconfig, fonts-liberation2, fonts-urw-base35")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The binaries are built with debug information; the package ships them without it.
+set(CPACK_STRIP_FILES ON)
+# dpkg-shlibdeps (dpkg-dev) reads the libraries the binaries link and names their packages with the
+# versions the symbols in use need: SDL2, FreeType, fontconfig, libpng and the C and C++ runtimes.
+# It needs the file utility to find the binaries among the installed files.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What no binary links but the game needs at run time: fontconfig's cache and configuration, and the
+# faces fontconfig picks for the game's typefaces: Liberation Sans and Serif for Arial and Times New
+# Roman, URW's Z003 for the script face.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fontconfig, fonts-liberation2, fonts-urw-base35")
 include(CPack)
