@@ -8,7 +8,8 @@
 
 namespace monkey {
 
-enum class Screen { Startup, Menu, Chooser, Help, Play, Autorun };
+// The start-up and the victory screen are the menu's pause before it first polls.
+enum class Screen { Menu, Chooser, Help, Play, Autorun };
 
 class Belief {
 public:
@@ -35,8 +36,8 @@ private:
     void poll_autorun();
     void to_menu(long t);
 
-    Screen screen_ = Screen::Startup;
-    long ready_ = 7100;
+    Screen screen_ = Screen::Menu;
+    long ready_ = 7100; // the end of the start-up screens
     int chooser_for_ = 0; // 1 autorun, 2 play
     Towers towers_;
     int selected_ = 0;      // the tower whose top disk waits for its destination, or 0
