@@ -41,11 +41,12 @@ screenshots: build
 bench: build
 	bash bench/run.sh $(BUILD)
 
+# Under a umask of 022, so that the directories installed or packaged are readable by everyone.
 install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+	umask 022 && DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
 
 package: build
-	cd $(BUILD) && cpack
+	cd $(BUILD) && umask 022 && cpack
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -1,6 +1,12 @@
 # Installation (the game, the replay tool, the desktop entry and the icon) and the Debian package.
 include(GNUInstallDirs)
 
+# Directories the installation creates get mode 755 rather than 775 under a group-writable umask
+# (002, usual where each user has a group of their own). A stricter umask still narrows them: the
+# Makefile's install and package rules set 022.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
 install(TARGETS hanoi hanoi-replay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES data/hanoi.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES data/hanoi.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
@@ -23,7 +29,7 @@ set(CPACK_STRIP_FILES ON)
 # versions the symbols in use need: SDL2, FreeType, fontconfig, libpng and the C and C++ runtimes.
 # It needs the file utility to find the binaries among the installed files.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What no binary links but the game needs at run time: fontconfig's cache and configuration, and the
+# What no binary links but the game needs at run time: fontconfig, which keeps the font cache, and the
 # faces fontconfig picks for the game's typefaces: Liberation Sans and Serif for Arial and Times New
 # Roman, URW's Z003 for the script face.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fontconfig, fonts-liberation2, fonts-urw-base35")

@@ -36,8 +36,10 @@ Uint64 ticks_per_second() {
     return frequency;
 }
 
+// Whole seconds and the rest apart, so that the product cannot overflow however long the game runs.
 Uint64 micros_since(Uint64 counter) {
-    return (SDL_GetPerformanceCounter() - counter) * 1000000 / ticks_per_second();
+    const Uint64 ticks = SDL_GetPerformanceCounter() - counter, frequency = ticks_per_second();
+    return ticks / frequency * 1000000 + ticks % frequency * 1000000 / frequency;
 }
 
 void mark_busy() { win.last_busy = SDL_GetPerformanceCounter(); }
@@ -62,8 +64,8 @@ void blit(Rect r) {
             std::memcpy(target + static_cast<size_t>(y) * surface->pitch, win.fb->row(r.y0 + y) + r.x0,
                         static_cast<size_t>(width) * 4);
     } else {
-        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_XRGB8888, win.fb->row(r.y0) + r.x0,
-                          win.fb->width() * 4, surface->format->format, target, surface->pitch);
+        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_XRGB8888, win.fb->row(r.y0) + r.x0, win.fb->width() * 4,
+                          surface->format->format, target, surface->pitch);
     }
     if (locked)
         SDL_UnlockSurface(surface);
@@ -73,19 +75,31 @@ void blit(Rect r) {
 
 void repaint() { blit(Rect{0, 0, win.fb->width(), win.fb->height()}); }
 
-// The window was closed through its frame: the game offers no other way out, so the program ends
-// here; the move log is written line by line and closed by the static destructors.
-[[noreturn]] void quit() {
+// Takes the window off the screen (waiting until the server has unmapped it) and destroys it.
+// SDL is deliberately not shut down: SDL wakes its own event wait with a message that it sends
+// to the window over a second X connection, and the server may handle such a message only after
+// the window is gone. SDL_Quit would then read the BadWindow error from that connection, and
+// Xlib's handler would end the process with status 1. The process ends right after this anyway,
+// and the server frees all the rest when its connections close.
+void remove_window() {
+    SDL_HideWindow(win.window);
     SDL_DestroyWindow(win.window);
-    SDL_Quit();
+    win.window = nullptr;
+}
+
+// The window was closed through its frame (or the process got SIGINT or SIGTERM, which SDL turns
+// into the same quit): the game has no way out of its own, so the program ends here. The move log
+// is written line by line and closed by the static destructors.
+[[noreturn]] void quit() {
+    remove_window();
     std::exit(0);
 }
 
 // Left and right buttons over the drawing area. While a button is held the window also gets
 // the events of the pointer outside it; those were not made over the game.
 bool counted_click(const SDL_MouseButtonEvent &button) {
-    return (button.button == SDL_BUTTON_LEFT || button.button == SDL_BUTTON_RIGHT) && button.x >= 0 &&
-           button.y >= 0 && button.x < win.fb->width() && button.y < win.fb->height();
+    return (button.button == SDL_BUTTON_LEFT || button.button == SDL_BUTTON_RIGHT) && button.x >= 0 && button.y >= 0 &&
+           button.x < win.fb->width() && button.y < win.fb->height();
 }
 
 // Keys that type a character but come only as key presses: SDL drops control characters from its
@@ -194,6 +208,9 @@ void present() {
 
 void pump() { handle_pending(); }
 
+// A poll found nothing. Right after a wait, a presentation or an input event the game is between
+// two steps and polls again at once; only once polls have come back empty for a while does the
+// process sleep, until the next event or for at most kIdleWaitMs.
 void idle() {
     if (micros_since(win.last_busy) < kSpinMicros)
         return;
@@ -204,6 +221,7 @@ void idle() {
     }
 }
 
+// The delay is measured on the performance counter; events are handled as they arrive.
 void wait(unsigned ms) {
     const Uint64 end = SDL_GetPerformanceCounter() + static_cast<Uint64>(ms) * ticks_per_second() / 1000;
     for (Uint64 now = SDL_GetPerformanceCounter(); now < end; now = SDL_GetPerformanceCounter()) {
@@ -216,11 +234,7 @@ void wait(unsigned ms) {
     mark_busy();
 }
 
-void close() {
-    SDL_DestroyWindow(win.window);
-    win.window = nullptr;
-    SDL_Quit();
-}
+void close() { remove_window(); }
 
 void trace(const char * /*line*/) {}
 

@@ -3,6 +3,8 @@
 // (its 300 ms pause and the key tests around it), the victory screen's 3.5 s.
 #include "belief.h"
 
+#include <algorithm>
+
 namespace monkey {
 
 namespace {
@@ -26,6 +28,7 @@ void Belief::release(long t, int x, int y) {
     x_ = x;
     y_ = y;
     released_ = true;
+    released_at_ = t;
     advance(t);
 }
 
@@ -37,7 +40,7 @@ void Belief::advance(long t) {
             poll_autorun();
         } else if (released_ && ready_ <= t) {
             released_ = false;
-            handle_click(ready_, x_, y_);
+            handle_click(std::max(ready_, released_at_), x_, y_);
         } else {
             return;
         }

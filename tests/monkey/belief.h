@@ -44,6 +44,7 @@ private:
     long next_poll_ = 0;    // the autorun's next MENIU poll
     int moves_left_ = 0;    // automatic moves still to come
     bool released_ = false; // a release the game has not read yet
+    long released_at_ = 0;  // and when it was made
     int x_ = 0, y_ = 0;     // the click position the game would read
 };
 

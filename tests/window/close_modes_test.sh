@@ -1,7 +1,9 @@
+#!/usr/bin/env bash
 # close_modes_test.sh: closing the window through its frame during the game modes ends the game
 # with status 0 and every log line already written kept: during an automatic run, while a
 # selected disk waits for its destination click (a loop that polls only the mouse), and on the
 # victory screen.
+# shellcheck source=tests/window/lib.sh
 source "$(dirname "$0")/lib.sh"
 
 start_display

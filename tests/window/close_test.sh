@@ -1,6 +1,8 @@
+#!/usr/bin/env bash
 # close_test.sh: closing the window through its frame (the close message a window manager sends)
 # ends the game with status 0 and its log kept: on the title screen, while the game waits in a
 # delay; on the menu and on the disk-count chooser, while it polls.
+# shellcheck source=tests/window/lib.sh
 source "$(dirname "$0")/lib.sh"
 
 start_display

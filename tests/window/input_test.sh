@@ -1,7 +1,9 @@
+#!/usr/bin/env bash
 # input_test.sh: what counts as input in the real window. On the menu, keys that type no character
 # (arrows, function keys, lone modifiers), the middle button, the wheel and a press dragged off the
 # drawing area before its release choose nothing and end nothing; a right click chooses
 # ">> AUTORUN"; Enter, which types a character, then ends the chooser and the program.
+# shellcheck source=tests/window/lib.sh
 source "$(dirname "$0")/lib.sh"
 
 start_display

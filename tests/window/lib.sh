@@ -1,7 +1,7 @@
+#!/usr/bin/env bash
 # lib.sh: helpers of the real-window tests. A private Xvfb screen, the game run in a scratch
 # directory, its window, screenshots and colour counts, real clicks and keys, and the close message
 # a window manager sends when the frame's close button is pressed.
-# shellcheck shell=bash
 
 set -u -o pipefail
 
@@ -47,7 +47,8 @@ start_display() {
     local tries
     for ((tries = 0; tries < 200; tries++)); do
         if grep -q '^[0-9]' "$scratch/display" 2>/dev/null; then
-            export DISPLAY=":$(head -1 "$scratch/display")"
+            DISPLAY=":$(head -1 "$scratch/display")"
+            export DISPLAY
             unset WAYLAND_DISPLAY
             return 0
         fi

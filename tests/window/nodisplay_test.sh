@@ -1,5 +1,7 @@
+#!/usr/bin/env bash
 # nodisplay_test.sh: without a display the game cannot open its window: it says so in one line on
 # standard error and exits with status 1, without hanging.
+# shellcheck source=tests/window/lib.sh
 source "$(dirname "$0")/lib.sh"
 
 cd "$scratch" || fail "cannot enter $scratch"

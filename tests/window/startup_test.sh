@@ -1,7 +1,9 @@
+#!/usr/bin/env bash
 # startup_test.sh: the real window under Xvfb. The window is titled "Windows BGI", sits at the
 # screen's top-left with a fixed 1300 x 700 drawing area, and shows the yellow title; a key typed
 # on the title screen lets the start-up run to its end (7.1 s) and then ends the program with
 # status 0 and an empty move log.
+# shellcheck source=tests/window/lib.sh
 source "$(dirname "$0")/lib.sh"
 
 start_display
@@ -13,8 +15,10 @@ eval "$(xdotool getwindowgeometry --shell "$wid")"
     fail "expected the drawing area at (0, 0) sized 1300 x 700, got ($X, $Y) sized $WIDTH x $HEIGHT"
 
 hints=$(xprop -id "$wid" WM_NORMAL_HINTS)
-grep -q 'minimum size: 1300 by 700' <<<"$hints" && grep -q 'maximum size: 1300 by 700' <<<"$hints" ||
-    fail "expected a window fixed at 1300 x 700 (minimum and maximum size hints), got: $hints"
+# Not resizable: the size hints pin both the smallest and the largest size to the drawing area.
+for bound in minimum maximum; do
+    grep -q "$bound size: 1300 by 700" <<<"$hints" || fail "expected a $bound size hint of 1300 by 700, got: $hints"
+done
 
 # The title "Turnurile din Hanoi" in yellow at (10, 270), 128 pixels high, for 3 s.
 wait_for_colour 0 270 1300 150 ffff00 5000 3 "the yellow title"
