@@ -12,7 +12,7 @@ namespace monkey {
 enum class Screen { Menu, Chooser, Help, Play, Autorun };
 
 class Belief {
-public:
+  public:
     // Hands the game an input event at time t (never before the last one).
     void press(long t, int x, int y);
     void release(long t, int x, int y);
@@ -28,7 +28,7 @@ public:
     const Towers &towers() const { return towers_; }
     int selected() const { return selected_; }
 
-private:
+  private:
     void handle_click(long t, int x, int y);
     void click_menu(long t, int x, int y);
     void click_chooser(long t, int x, int y);
@@ -37,7 +37,7 @@ private:
     void to_menu(long t);
 
     Screen screen_ = Screen::Menu;
-    long ready_ = 7100; // the end of the start-up screens
+    long ready_ = 7100;   // the end of the start-up screens
     int chooser_for_ = 0; // 1 autorun, 2 play
     Towers towers_;
     int selected_ = 0;      // the tower whose top disk waits for its destination, or 0

@@ -38,9 +38,7 @@ Towers::Towers(int n) : n_(n) {
         stacks_[0].push_back(start_half_width(level));
 }
 
-bool Towers::allowed(int from, int to) const {
-    return height(from) > 0 && (height(to) == 0 || top(to) > top(from));
-}
+bool Towers::allowed(int from, int to) const { return height(from) > 0 && (height(to) == 0 || top(to) > top(from)); }
 
 void Towers::move(int from, int to) {
     stacks_[to - 1].push_back(stacks_[from - 1].back());

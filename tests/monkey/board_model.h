@@ -39,7 +39,7 @@ int disk_colour(int half_width);
 
 // The three towers, each a list of half-widths from the bottom up.
 class Towers {
-public:
+  public:
     explicit Towers(int n = 0);
     int disks() const { return n_; }
     int height(int tower) const { return static_cast<int>(stacks_[tower - 1].size()); }
@@ -51,7 +51,7 @@ public:
     // The first move of a shortest way to bring every disk onto tower 2; {0, 0} when solved.
     std::pair<int, int> next_solution_move() const;
 
-private:
+  private:
     int tower_of(int half_width) const;
     std::pair<int, int> gather(int largest, int target) const;
 

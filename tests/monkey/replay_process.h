@@ -8,11 +8,11 @@
 namespace monkey {
 
 struct ReplayResult {
-    int status = -1;       // exit status; 128 + the signal number when a signal ended it
-    bool signaled = false; // a signal ended it (a crash, or the watchdog)
-    bool hung = false;     // still running after the watchdog's limit, and killed
-    std::string trace;     // standard output
-    std::string err;       // standard error
+    int status = -1;                // exit status; 128 + the signal number when a signal ended it
+    bool signaled = false;          // a signal ended it (a crash, or the watchdog)
+    bool hung = false;              // still running after the watchdog's limit, and killed
+    std::string trace;              // standard output
+    std::string err;                // standard error
     std::optional<std::string> log; // test.out; nullopt when the run left none
 };
 

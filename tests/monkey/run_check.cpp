@@ -75,11 +75,14 @@ std::string read_log(const std::string &log, std::vector<std::string> &lines) {
 }
 
 class Walker {
-public:
+  public:
     Walker(const std::vector<Call> &calls, const std::vector<std::string> &log, Coverage &coverage)
         : calls_(calls), log_(log), cov_(coverage) {}
 
     std::string walk() {
+        for (std::size_t i = 1; i < calls_.size() && fault_.empty(); ++i)
+            if (calls_[i].time < calls_[i - 1].time)
+                fail(i, "time goes back");
         for (std::size_t i = 0; i < calls_.size() && fault_.empty(); ++i)
             step(i);
         if (fault_.empty() && next_log_ < log_.size())
@@ -88,15 +91,13 @@ public:
         return fault_;
     }
 
-private:
+  private:
     enum class Mode { None, Play, Autorun };
 
     void step(std::size_t &i) {
         const Call &c = calls_[i];
-        if (i > 0 && c.time < calls_[i - 1].time) {
-            fail(i, "time goes back");
-        } else if ((c.is("bar", {0, 0, 1300, 700}) && i + 4 < calls_.size() && calls_[i + 4].is("setcolor", {10})) ||
-                   c.is("bar", {0, 0, 1299, 699})) {
+        if ((c.is("bar", {0, 0, 1300, 700}) && i + 4 < calls_.size() && calls_[i + 4].is("setcolor", {10})) ||
+            c.is("bar", {0, 0, 1299, 699})) {
             board(i);
         } else if (c.writes(335, 100, "MENIU")) {
             ++cov_.menus;
@@ -141,8 +142,8 @@ private:
 
     bool take_log(std::size_t i, const std::string &event, std::string &line) {
         if (next_log_ >= log_.size())
-            return fail(i, event + " is missing from test.out, which has only " + std::to_string(log_.size()) +
-                               " lines");
+            return fail(i,
+                        event + " is missing from test.out, which has only " + std::to_string(log_.size()) + " lines");
         line = log_[next_log_++];
         return true;
     }
@@ -246,7 +247,7 @@ private:
 
     // After the winning move: a pause, then the victory screen (unless the trace ends on the way).
     void victory(std::size_t i) {
-        const std::string calls[] = {"delay 500",          "setcolor 0", "bar 0 0 1300 700",
+        const std::string calls[] = {"delay 500",          "setcolor 0",  "bar 0 0 1300 700",
                                      "settextstyle 4 0 6", "setcolor 14", "outtextxy 50 300 " + quoted(kVictoryText),
                                      "delay 3000"};
         for (const std::string &call : calls)
@@ -273,7 +274,8 @@ private:
             return;
         }
         int from = 0, to = 0;
-        if (!want(i - 1, "setcolor 7") || !want(i, "outtextxy 10 10 " + quoted("Mutari: " + std::to_string(moves_ + 1))) ||
+        if (!want(i - 1, "setcolor 7") ||
+            !want(i, "outtextxy 10 10 " + quoted("Mutari: " + std::to_string(moves_ + 1))) ||
             !want(i + 1, "setcolor 0") || !redraw(i + 2, from, to))
             return;
         const std::pair<int, int> expected = solver[moves_];
@@ -324,8 +326,8 @@ std::string check_process(const MonkeyScript &script, const ReplayResult &run) {
         return "ended by signal " + std::to_string(run.status - 128);
     const std::string err = run.err.empty() ? "" : "; standard error: " + run.err.substr(0, 2000);
     if (run.status != 0)
-        return "exit status " + std::to_string(run.status) + " (the script ends at " +
-               std::to_string(script.end_time) + " ms)" + err;
+        return "exit status " + std::to_string(run.status) + " (the script ends at " + std::to_string(script.end_time) +
+               " ms)" + err;
     if (!err.empty())
         return "exit status 0" + err;
     if (!run.log)

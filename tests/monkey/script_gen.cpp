@@ -12,7 +12,7 @@ namespace {
 
 // splitmix64: the same scripts from the same seed on every platform.
 class Rng {
-public:
+  public:
     explicit Rng(std::uint64_t seed) : state_(seed) {}
     std::uint64_t next() {
         std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
@@ -21,10 +21,10 @@ public:
         return z ^ (z >> 31);
     }
     long range(long lo, long hi) { return lo + static_cast<long>(next() % static_cast<std::uint64_t>(hi - lo + 1)); }
-    bool chance(int percent) { return range(0, 999) < percent * 10; }
+    bool chance(int percent) { return range(0, 99) < percent; }
     bool permille(int p) { return range(0, 999) < p; }
 
-private:
+  private:
     std::uint64_t state_;
 };
 
@@ -40,7 +40,7 @@ const char *const kSilentKeys[] = {"Left", "Right", "Up", "Down", "F1", "F12", "
 constexpr long kEndMargin = 12000;
 
 class Generator {
-public:
+  public:
     Generator(std::uint64_t seed, int events) : rng_(seed), budget_(events) {
         out_.text = "# monkey seed " + std::to_string(seed) + "\n";
     }
@@ -68,7 +68,7 @@ public:
         return out_;
     }
 
-private:
+  private:
     template <typename T, std::size_t N> T pick(T (&items)[N]) { return items[rng_.range(0, N - 1)]; }
 
     void line(long t, const std::string &command) {

@@ -15,7 +15,7 @@ bool read_int(const std::string &s, std::size_t &pos, long &value) {
     if (pos < s.size() && s[pos] == '-')
         ++pos;
     const std::size_t digits = pos;
-    while (pos < s.size() && std::isdigit(static_cast<unsigned char>(s[pos])) && pos - digits < 12)
+    while (pos < s.size() && std::isdigit(static_cast<unsigned char>(s[pos])) && pos - digits < 18)
         ++pos;
     if (pos == digits)
         return false;

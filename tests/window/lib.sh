@@ -36,7 +36,7 @@ need_tools() {
 [ -x "${HANOI:-}" ] || fail "HANOI must name the built game, got '${HANOI:-}'"
 
 # Microseconds on the wall clock, without a fork.
-now_us() { echo "${EPOCHREALTIME/./}"; }
+now_us() { echo "${EPOCHREALTIME//[!0-9]/}"; }
 
 # A 1400 x 800 screen of its own. The server picks a free display number and reports it, so window
 # tests can run side by side.
@@ -110,9 +110,10 @@ wait_for_colour() {
 }
 
 # A real click with the left button (or BUTTON) at (X, Y); the window sits at the screen's top-left,
-# so screen and drawing-area coordinates are the same.
+# so screen and drawing-area coordinates are the same. The server takes the fake move and the
+# button in order; "mousemove --sync" would stall for 15 s when the pointer is already there.
 click() {
-    xdotool mousemove --sync "$1" "$2" click "${3:-1}" || fail "xdotool could not click at ($1, $2)"
+    xdotool mousemove "$1" "$2" click "${3:-1}" || fail "xdotool could not click at ($1, $2)"
 }
 
 # Two clicks that reach the game between the same two polls count as one, at the second one's

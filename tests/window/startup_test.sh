@@ -33,9 +33,9 @@ echo "key typed at $(elapsed_since_start) s"
 wait_for_colour 0 150 1300 60 20b2aa 500 10 "the credit lines after the title"
 
 wait_game_end 20 "after the credits"
-ended=$(elapsed_since_start)
-echo "the game ended $ended s after its start"
+ended_ms=$(((game_end - game_start) / 1000))
+echo "the game ended $ended_ms ms after its start"
 ((game_status == 0)) || fail "expected exit status 0 after a typed key, got $game_status"
-((10#${ended/./} >= 7000)) || fail "expected the start-up (7.1 s) to run to its end, the game ended after $ended s"
+((ended_ms >= 7000)) || fail "expected the start-up (7.1 s) to run to its end, the game ended after $ended_ms ms"
 expect_log ""
 echo "PASS"
