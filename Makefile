@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps build asan run test bench soak fuzz screenshots install package format clean
+.PHONY: all deps build asan run test bench soak fuzz screenshots install package format lint clean
 
 all: build
 
@@ -50,6 +50,9 @@ package: build
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+lint: build
+	bash scripts/lint.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

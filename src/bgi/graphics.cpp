@@ -64,8 +64,8 @@ void settextstyle(int font, int direction, int char_size) {
 void outtextxy(int x, int y, const char *str) {
     if (str == nullptr)
         str = "";
-    std::string line = std::to_string(bgi::backend::now_ms()) + " outtextxy " + std::to_string(x) + " " +
-                       std::to_string(y) + " \"";
+    std::string line =
+        std::to_string(bgi::backend::now_ms()) + " outtextxy " + std::to_string(x) + " " + std::to_string(y) + " \"";
     for (const char *p = str; *p; ++p) {
         if (*p == '"' || *p == '\\')
             line += '\\';
@@ -78,8 +78,7 @@ void outtextxy(int x, int y, const char *str) {
 
 void bar(int left, int top, int right, int bottom) {
     trace("bar %d %d %d %d", left, top, right, bottom);
-    fb.fill(bgi::Rect{std::min(left, right), std::min(top, bottom), std::max(left, right),
-                      std::max(top, bottom)},
+    fb.fill(bgi::Rect{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)},
             bgi::palette_rgb(colour));
 }
 

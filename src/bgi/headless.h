@@ -17,9 +17,9 @@ struct Event {
     enum class Kind { Press, Release, Key, Close, Snap };
     long time = 0;
     Kind kind = Kind::Press;
-    int x = 0, y = 0;  // Press, Release
-    char ch = 0;       // Key: the character typed, 0 for a key that types none
-    std::string file;  // Snap
+    int x = 0, y = 0; // Press, Release
+    char ch = 0;      // Key: the character typed, 0 for a key that types none
+    std::string file; // Snap
 };
 
 struct Script {

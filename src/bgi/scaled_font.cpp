@@ -84,7 +84,8 @@ void ScaledFont::render(Glyph &g, unsigned char byte) {
     g.coverage.resize(static_cast<std::size_t>(g.width) * g.rows);
     // The smooth renderer writes one byte per pixel, top row first.
     for (int r = 0; r < g.rows; ++r)
-        std::copy_n(bitmap.buffer + static_cast<std::ptrdiff_t>(r) * bitmap.pitch, g.width, &g.coverage[static_cast<std::size_t>(r) * g.width]);
+        std::copy_n(bitmap.buffer + static_cast<std::ptrdiff_t>(r) * bitmap.pitch, g.width,
+                    &g.coverage[static_cast<std::size_t>(r) * g.width]);
 }
 
 void ScaledFont::layout(const char *str) {

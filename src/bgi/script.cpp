@@ -19,11 +19,10 @@ struct NamedKey {
     char ch;
 };
 constexpr NamedKey kNamedKeys[] = {
-    {"space", ' '}, {"Enter", '\r'}, {"Escape", 27}, {"Backspace", 8}, {"Tab", '\t'},
-    {"Left", 0},    {"Right", 0},    {"Up", 0},      {"Down", 0},      {"F1", 0},
-    {"F2", 0},      {"F3", 0},       {"F4", 0},      {"F5", 0},        {"F6", 0},
-    {"F7", 0},      {"F8", 0},       {"F9", 0},      {"F10", 0},       {"F11", 0},
-    {"F12", 0},     {"Shift", 0},    {"Ctrl", 0},    {"Alt", 0},
+    {"space", ' '}, {"Enter", '\r'}, {"Escape", 27}, {"Backspace", 8}, {"Tab", '\t'}, {"Left", 0},
+    {"Right", 0},   {"Up", 0},       {"Down", 0},    {"F1", 0},        {"F2", 0},     {"F3", 0},
+    {"F4", 0},      {"F5", 0},       {"F6", 0},      {"F7", 0},        {"F8", 0},     {"F9", 0},
+    {"F10", 0},     {"F11", 0},      {"F12", 0},     {"Shift", 0},     {"Ctrl", 0},   {"Alt", 0},
 };
 
 // Times up to about 31 years of milliseconds; more is surely a typing error.
@@ -159,8 +158,8 @@ bool parse_script(std::istream &in, int width, int height, Script &out, std::str
         long time = 0;
         bool is_end = false;
         if (parse_line(r, width, height, time, script.events, is_end) && time < last_time)
-            r.error = "time " + std::to_string(time) + " is smaller than the line before (" +
-                      std::to_string(last_time) + ")";
+            r.error =
+                "time " + std::to_string(time) + " is smaller than the line before (" + std::to_string(last_time) + ")";
         if (has_end && r.error.empty())
             r.error = "a line after the end line";
         if (!r.error.empty()) {

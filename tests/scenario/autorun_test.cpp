@@ -15,9 +15,7 @@ namespace {
 
 int moves_for(int n) { return (1 << n) - 1; }
 
-std::string counter_call(int count) {
-    return "outtextxy 10 10 " + quoted("Mutari: " + std::to_string(count));
-}
+std::string counter_call(int count) { return "outtextxy 10 10 " + quoted("Mutari: " + std::to_string(count)); }
 
 const std::vector<std::string> kChooserDrawing = {
     "getmaxx 1299",
@@ -58,7 +56,7 @@ enum class Pick { Nothing, Meniu, Digit };
 struct ChooserClick {
     int x, y;
     Pick pick;
-    int count;  // for a digit
+    int count; // for a digit
 };
 
 std::ostream &operator<<(std::ostream &os, const ChooserClick &c) {
@@ -84,24 +82,31 @@ TEST_P(ChooserClickTest, OnlyTheInsideOfADigitBoxOrTheMeniuButtonCounts) {
         EXPECT_EQ(run.log, std::optional<std::string>(""));
         break;
     case Pick::Meniu:
-        expected = {"settextstyle 4 0 7", "setcolor 1", "outtextxy 900 0 " + quoted("MENIU"),
-                    "delay 500", "setcolor 0", "bar 0 0 1300 700", "kbhit 1", "closegraph"};
+        expected = {"settextstyle 4 0 7",
+                    "setcolor 1",
+                    "outtextxy 900 0 " + quoted("MENIU"),
+                    "delay 500",
+                    "setcolor 0",
+                    "bar 0 0 1300 700",
+                    "kbhit 1",
+                    "closegraph"};
         EXPECT_EQ(run.log, std::optional<std::string>(""));
         break;
     case Pick::Digit: {
         Point at = digit_point(c.count);
         int x = at.x - 50, y = at.y - 50;
         expected = {"setcolor 1",
-                    "outtextxy " + std::to_string(x) + " " + std::to_string(y) + " " +
-                        quoted(std::to_string(c.count)),
-                    "delay 500", "setcolor 0",
-                    "bar " + std::to_string(x) + " " + std::to_string(y) + " " +
-                        std::to_string(x + 100) + " " + std::to_string(y + 100),
-                    "setcolor 0", "bar 0 0 1300 700"};
-        for (const auto &call : board_setup_calls(c.count, false)) expected.push_back(call);
+                    "outtextxy " + std::to_string(x) + " " + std::to_string(y) + " " + quoted(std::to_string(c.count)),
+                    "delay 500",
+                    "setcolor 0",
+                    "bar " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(x + 100) + " " +
+                        std::to_string(y + 100),
+                    "setcolor 0",
+                    "bar 0 0 1300 700"};
+        for (const auto &call : board_setup_calls(c.count, false))
+            expected.push_back(call);
         // The key is found by the solver's first test: no move, a total of 0.
-        for (const char *line :
-             {"kbhit 1", "setcolor 0", "bar 0 0 1300 700", "delay 1000", "kbhit 1", "closegraph"})
+        for (const char *line : {"kbhit 1", "setcolor 0", "bar 0 0 1300 700", "delay 1000", "kbhit 1", "closegraph"})
             expected.push_back(line);
         EXPECT_EQ(run.log, std::optional<std::string>("0\n"));
         break;
@@ -112,25 +117,24 @@ TEST_P(ChooserClickTest, OnlyTheInsideOfADigitBoxOrTheMeniuButtonCounts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, ChooserClickTest,
-    ::testing::Values(
-        ChooserClick{250, 200, Pick::Digit, 1}, ChooserClick{650, 200, Pick::Digit, 2},
-        ChooserClick{1050, 200, Pick::Digit, 3}, ChooserClick{250, 500, Pick::Digit, 4},
-        ChooserClick{650, 500, Pick::Digit, 5}, ChooserClick{1050, 500, Pick::Digit, 6},
-        // just inside the corners
-        ChooserClick{201, 151, Pick::Digit, 1}, ChooserClick{299, 249, Pick::Digit, 1},
-        ChooserClick{1001, 451, Pick::Digit, 6}, ChooserClick{1099, 549, Pick::Digit, 6},
-        // on the edges
-        ChooserClick{200, 200, Pick::Nothing, 0}, ChooserClick{300, 200, Pick::Nothing, 0},
-        ChooserClick{250, 150, Pick::Nothing, 0}, ChooserClick{250, 250, Pick::Nothing, 0},
-        ChooserClick{600, 500, Pick::Nothing, 0}, ChooserClick{700, 500, Pick::Nothing, 0},
-        ChooserClick{650, 450, Pick::Nothing, 0}, ChooserClick{650, 550, Pick::Nothing, 0},
-        ChooserClick{1000, 200, Pick::Nothing, 0}, ChooserClick{1100, 200, Pick::Nothing, 0},
-        // between the boxes
-        ChooserClick{450, 350, Pick::Nothing, 0},
-        // the MENIU button: x > 900, 0 < y < 100, no bound on the right
-        ChooserClick{1250, 50, Pick::Meniu, 0}, ChooserClick{901, 1, Pick::Meniu, 0},
-        ChooserClick{1299, 99, Pick::Meniu, 0}, ChooserClick{900, 50, Pick::Nothing, 0},
-        ChooserClick{950, 0, Pick::Nothing, 0}, ChooserClick{950, 100, Pick::Nothing, 0}),
+    ::testing::Values(ChooserClick{250, 200, Pick::Digit, 1}, ChooserClick{650, 200, Pick::Digit, 2},
+                      ChooserClick{1050, 200, Pick::Digit, 3}, ChooserClick{250, 500, Pick::Digit, 4},
+                      ChooserClick{650, 500, Pick::Digit, 5}, ChooserClick{1050, 500, Pick::Digit, 6},
+                      // just inside the corners
+                      ChooserClick{201, 151, Pick::Digit, 1}, ChooserClick{299, 249, Pick::Digit, 1},
+                      ChooserClick{1001, 451, Pick::Digit, 6}, ChooserClick{1099, 549, Pick::Digit, 6},
+                      // on the edges
+                      ChooserClick{200, 200, Pick::Nothing, 0}, ChooserClick{300, 200, Pick::Nothing, 0},
+                      ChooserClick{250, 150, Pick::Nothing, 0}, ChooserClick{250, 250, Pick::Nothing, 0},
+                      ChooserClick{600, 500, Pick::Nothing, 0}, ChooserClick{700, 500, Pick::Nothing, 0},
+                      ChooserClick{650, 450, Pick::Nothing, 0}, ChooserClick{650, 550, Pick::Nothing, 0},
+                      ChooserClick{1000, 200, Pick::Nothing, 0}, ChooserClick{1100, 200, Pick::Nothing, 0},
+                      // between the boxes
+                      ChooserClick{450, 350, Pick::Nothing, 0},
+                      // the MENIU button: x > 900, 0 < y < 100, no bound on the right
+                      ChooserClick{1250, 50, Pick::Meniu, 0}, ChooserClick{901, 1, Pick::Meniu, 0},
+                      ChooserClick{1299, 99, Pick::Meniu, 0}, ChooserClick{900, 50, Pick::Nothing, 0},
+                      ChooserClick{950, 0, Pick::Nothing, 0}, ChooserClick{950, 100, Pick::Nothing, 0}),
     [](const ::testing::TestParamInfo<ChooserClick> &info) {
         return std::to_string(info.param.x) + "_" + std::to_string(info.param.y);
     });
@@ -203,7 +207,7 @@ Pause pause_before(const ReplayRun &complete, int k) {
 
 struct RunClick {
     int n;
-    int k;     // the click comes during the pause before move k
+    int k; // the click comes during the pause before move k
     int x, y;
     int total; // the total line expected
 };
@@ -220,8 +224,7 @@ TEST_P(RunClickTest, MeniuStopsAfterTheMoveInProgressOtherClicksDoNothing) {
     Pause pause = pause_before(complete, c.k);
     ASSERT_GE(pause.index, 0) << "no move " << c.k << " in the complete run\n" << complete.context();
 
-    ReplayRun run = run_replay(
-        choose(kAutorunEntry, c.n).click(pause.time + 150, {c.x, c.y}).key(40000).text());
+    ReplayRun run = run_replay(choose(kAutorunEntry, c.n).click(pause.time + 150, {c.x, c.y}).key(40000).text());
     SCOPED_TRACE(run.context());
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(run.log, std::optional<std::string>(std::to_string(c.total) + "\n"));
@@ -246,9 +249,9 @@ TEST_P(RunClickTest, MeniuStopsAfterTheMoveInProgressOtherClicksDoNothing) {
     if (c.total == c.k) {
         // Highlight, then one clear per solver call still open, then the pause and the menu.
         int open_calls = c.n;
-        for (int k = c.k; k % 2 == 0; k /= 2) --open_calls;
-        std::vector<std::string> expected = {"setcolor 1", "outtextxy 900 0 " + quoted("MENIU"),
-                                             "delay 500"};
+        for (int k = c.k; k % 2 == 0; k /= 2)
+            --open_calls;
+        std::vector<std::string> expected = {"setcolor 1", "outtextxy 900 0 " + quoted("MENIU"), "delay 500"};
         for (int i = 0; i < open_calls; ++i) {
             expected.push_back("setcolor 0");
             expected.push_back("bar 0 0 1300 700");
@@ -259,8 +262,7 @@ TEST_P(RunClickTest, MeniuStopsAfterTheMoveInProgressOtherClicksDoNothing) {
         expected.push_back("settextstyle 4 0 7");
         expected.push_back("setcolor 14");
         expected.push_back("outtextxy 335 100 " + quoted("MENIU"));
-        EXPECT_EQ(untimed_range(run.trace, poll + 3, poll + 3 + static_cast<int>(expected.size())),
-                  expected);
+        EXPECT_EQ(untimed_range(run.trace, poll + 3, poll + 3 + static_cast<int>(expected.size())), expected);
         EXPECT_EQ(time_of(run.trace.at(poll + 6)), pause.time + 800) << "highlight not 500 ms";
     } else {
         // The run goes on with the next pause at once.
@@ -268,27 +270,26 @@ TEST_P(RunClickTest, MeniuStopsAfterTheMoveInProgressOtherClicksDoNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stops, RunClickTest,
-    ::testing::Values(RunClick{1, 1, 901, 1, 1}, RunClick{3, 1, 1000, 50, 1},
-                      RunClick{3, 3, 1000, 50, 3}, RunClick{3, 4, 1299, 99, 4},
-                      RunClick{3, 7, 1000, 50, 7}, RunClick{6, 10, 1299, 99, 10},
-                      RunClick{6, 63, 1000, 50, 63},
-                      // clicks that are not on the MENIU button
-                      RunClick{3, 2, 250, 525, 7}, RunClick{3, 2, 650, 400, 7},
-                      RunClick{3, 5, 900, 50, 7}, RunClick{3, 5, 1000, 100, 7},
-                      RunClick{3, 6, 1000, 0, 7}),
-    [](const ::testing::TestParamInfo<RunClick> &info) {
-        const RunClick &c = info.param;
-        return "n" + std::to_string(c.n) + "_move" + std::to_string(c.k) + "_" +
-               std::to_string(c.x) + "_" + std::to_string(c.y);
-    });
+INSTANTIATE_TEST_SUITE_P(Stops, RunClickTest,
+                         ::testing::Values(RunClick{1, 1, 901, 1, 1}, RunClick{3, 1, 1000, 50, 1},
+                                           RunClick{3, 3, 1000, 50, 3}, RunClick{3, 4, 1299, 99, 4},
+                                           RunClick{3, 7, 1000, 50, 7}, RunClick{6, 10, 1299, 99, 10},
+                                           RunClick{6, 63, 1000, 50, 63},
+                                           // clicks that are not on the MENIU button
+                                           RunClick{3, 2, 250, 525, 7}, RunClick{3, 2, 650, 400, 7},
+                                           RunClick{3, 5, 900, 50, 7}, RunClick{3, 5, 1000, 100, 7},
+                                           RunClick{3, 6, 1000, 0, 7}),
+                         [](const ::testing::TestParamInfo<RunClick> &info) {
+                             const RunClick &c = info.param;
+                             return "n" + std::to_string(c.n) + "_move" + std::to_string(c.k) + "_" +
+                                    std::to_string(c.x) + "_" + std::to_string(c.y);
+                         });
 
 struct RunKey {
     const char *name;
     int n;
-    int k;  // the key comes during the pause before move k; 0 for the board's pause
-    std::vector<std::string> after;  // the calls after the last move (or the board) to the end
+    int k;                          // the key comes during the pause before move k; 0 for the board's pause
+    std::vector<std::string> after; // the calls after the last move (or the board) to the end
 };
 
 std::ostream &operator<<(std::ostream &os, const RunKey &k) { return os << k.name; }
@@ -325,21 +326,22 @@ const std::vector<std::string> kOneClear = {"kbhit 1", "setcolor 0", "bar 0 0 13
 
 std::vector<std::string> ending(int clears) {
     std::vector<std::string> lines;
-    for (int i = 0; i < clears; ++i) lines.insert(lines.end(), kOneClear.begin(), kOneClear.end());
-    for (const char *line : {"delay 1000", "kbhit 1", "closegraph"}) lines.push_back(line);
+    for (int i = 0; i < clears; ++i)
+        lines.insert(lines.end(), kOneClear.begin(), kOneClear.end());
+    for (const char *line : {"delay 1000", "kbhit 1", "closegraph"})
+        lines.push_back(line);
     return lines;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, RunKeyTest,
-    ::testing::Values(
-        // the first solver call finds the key
-        RunKey{"DuringBoardPause", 3, 0, ending(1)},
-        // after move 3 of 3 disks: the move to come and the second half of the solver each find it
-        RunKey{"BeforeThirdOfThree", 3, 3, ending(2)},
-        // the last move made: no call is left to find it
-        RunKey{"BeforeLastOfTwo", 2, 3, ending(0)}),
-    [](const ::testing::TestParamInfo<RunKey> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Keys, RunKeyTest,
+                         ::testing::Values(
+                             // the first solver call finds the key
+                             RunKey{"DuringBoardPause", 3, 0, ending(1)},
+                             // after move 3 of 3 disks: the move to come and the second half of the solver each find it
+                             RunKey{"BeforeThirdOfThree", 3, 3, ending(2)},
+                             // the last move made: no call is left to find it
+                             RunKey{"BeforeLastOfTwo", 2, 3, ending(0)}),
+                         [](const ::testing::TestParamInfo<RunKey> &info) { return info.param.name; });
 
 TEST(Autorun, RunAfterAStoppedOneStartsAfresh) {
     // Three disks stopped by MENIU during the first pause, then two disks run to the end.
@@ -366,10 +368,8 @@ TEST(FinishedBoard, SnapshotShowsTheStackOnTowerTwoAndMendedPegs) {
     int pause = find_line(complete.trace, "delay 1000");
     ASSERT_GE(pause, 0) << complete.context();
 
-    ReplayRun run = run_replay(choose(kAutorunEntry, n)
-                                   .snap(time_of(complete.trace[pause]) + 500, "board.png")
-                                   .key(40000)
-                                   .text());
+    ReplayRun run =
+        run_replay(choose(kAutorunEntry, n).snap(time_of(complete.trace[pause]) + 500, "board.png").key(40000).text());
     SCOPED_TRACE(run.context());
     ASSERT_EQ(run.status, 0);
     auto image = read_png(run.file("board.png"));
@@ -381,11 +381,9 @@ TEST(FinishedBoard, SnapshotShowsTheStackOnTowerTwoAndMendedPegs) {
     for (int level = 1; level <= n; ++level) {
         int a = start_half_width(level);
         int top = 550 - 50 * level;
-        EXPECT_EQ(rect_mismatch(*image, 650 - a, top, 650 + a, top + 50,
-                                bgi_colour(disk_colour(a))), "")
+        EXPECT_EQ(rect_mismatch(*image, 650 - a, top, 650 + a, top + 50, bgi_colour(disk_colour(a))), "")
             << "disk " << a << " on tower 2";
-        EXPECT_EQ(rect_mismatch(*image, 650 + a, top, 651 + a, top + 50, black), "")
-            << "right of disk " << a;
+        EXPECT_EQ(rect_mismatch(*image, 650 + a, top, 651 + a, top + 50, black), "") << "right of disk " << a;
     }
     for (int t : {1, 3}) {
         SCOPED_TRACE("tower " + std::to_string(t));
@@ -409,5 +407,5 @@ TEST(FinishedBoard, SnapshotShowsTheStackOnTowerTwoAndMendedPegs) {
     EXPECT_EQ(rect_mismatch(*image, 1200, 250, 1300, 551, black), "");
 }
 
-}  // namespace
-}  // namespace scenario
+} // namespace
+} // namespace scenario

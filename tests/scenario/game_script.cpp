@@ -7,8 +7,7 @@
 namespace scenario {
 
 Point digit_point(int count) {
-    static const Point centres[] = {{250, 200}, {650, 200}, {1050, 200},
-                                    {250, 500}, {650, 500}, {1050, 500}};
+    static const Point centres[] = {{250, 200}, {650, 200}, {1050, 200}, {250, 500}, {650, 500}, {1050, 500}};
     return centres[count - 1];
 }
 
@@ -19,11 +18,10 @@ Point peg_area_point(int tower) { return {peg_x(tower), 260}; }
 Point disk_point(int tower, int level) { return {peg_x(tower), 575 - 50 * level}; }
 
 Rgb bgi_colour(int number) {
-    static const Rgb palette[16] = {
-        {0, 0, 0},       {0, 0, 255},     {0, 255, 0},     {0, 255, 255},
-        {255, 0, 0},     {255, 0, 255},   {165, 42, 42},   {211, 211, 211},
-        {47, 79, 79},    {173, 216, 230}, {32, 178, 170},  {224, 255, 255},
-        {240, 128, 128}, {219, 112, 147}, {255, 255, 0},   {255, 255, 255}};
+    static const Rgb palette[16] = {{0, 0, 0},       {0, 0, 255},     {0, 255, 0},    {0, 255, 255},
+                                    {255, 0, 0},     {255, 0, 255},   {165, 42, 42},  {211, 211, 211},
+                                    {47, 79, 79},    {173, 216, 230}, {32, 178, 170}, {224, 255, 255},
+                                    {240, 128, 128}, {219, 112, 147}, {255, 255, 0},  {255, 255, 255}};
     return palette[number];
 }
 
@@ -34,7 +32,8 @@ int start_half_width(int level) { return 175 - 25 * level; }
 // ---- Script ------------------------------------------------------------------------------------
 
 Script &Script::add(long time, const std::string &command) {
-    if (time < last_) throw std::logic_error("script time goes back: " + command);
+    if (time < last_)
+        throw std::logic_error("script time goes back: " + command);
     last_ = time;
     text_ += std::to_string(time) + " " + command + "\n";
     return *this;
@@ -53,14 +52,16 @@ Script &Script::end(long time) { return add(time, "end"); }
 Script choose(Point entry, int count) {
     Script script;
     script.click(kMenuClickTime, entry);
-    if (count > 0) script.click(kChooserClickTime, digit_point(count));
+    if (count > 0)
+        script.click(kChooserClickTime, digit_point(count));
     return script;
 }
 
 // ---- Towers ------------------------------------------------------------------------------------
 
 Towers::Towers(int n) {
-    for (int level = 1; level <= n; ++level) towers_[0].push_back(start_half_width(level));
+    for (int level = 1; level <= n; ++level)
+        towers_[0].push_back(start_half_width(level));
 }
 
 bool Towers::allowed(int from, int to) const {
@@ -73,11 +74,13 @@ void Towers::move(int from, int to) {
 }
 
 std::vector<std::pair<int, int>> solution(int n, int from, int to) {
-    if (n == 0) return {};
+    if (n == 0)
+        return {};
     int spare = 6 - from - to;
     std::vector<std::pair<int, int>> moves = solution(n - 1, from, spare);
     moves.emplace_back(from, to);
-    for (const auto &m : solution(n - 1, spare, to)) moves.push_back(m);
+    for (const auto &m : solution(n - 1, spare, to))
+        moves.push_back(m);
     return moves;
 }
 
@@ -99,13 +102,15 @@ std::string line_call(int x1, int y1, int x2, int y2) {
 
 std::string setcolor_call(int colour) { return "setcolor " + std::to_string(colour); }
 
-}  // namespace
+} // namespace
 
 std::vector<std::string> board_setup_calls(int n, bool play_mode) {
-    std::vector<std::string> calls = {
-        setcolor_call(kBlack), play_mode ? "bar 0 0 1300 700" : "bar 0 0 1299 699",
-        "settextstyle 4 0 7",  setcolor_call(kYellow),
-        "outtextxy 900 0 " + quoted("MENIU"), setcolor_call(kLightGreen)};
+    std::vector<std::string> calls = {setcolor_call(kBlack),
+                                      play_mode ? "bar 0 0 1300 700" : "bar 0 0 1299 699",
+                                      "settextstyle 4 0 7",
+                                      setcolor_call(kYellow),
+                                      "outtextxy 900 0 " + quoted("MENIU"),
+                                      setcolor_call(kLightGreen)};
     for (int t = 1; t <= 3; ++t) {
         calls.push_back(line_call(peg_x(t), 250, peg_x(t), 550));
         calls.push_back(line_call(peg_x(t) - 150, 550, peg_x(t) + 150, 550));
@@ -123,11 +128,12 @@ std::vector<std::string> board_setup_calls(int n, bool play_mode) {
 RedrawCheck check_redraws(const std::vector<std::string> &trace, int n, bool play_mode, int from) {
     RedrawCheck check{{}, "", Towers(n)};
     for (const TraceMove &move : moves_from_bars(trace)) {
-        if (move.mend_index < from) continue;
+        if (move.mend_index < from)
+            continue;
         int i = move.source, j = move.destination;
         std::ostringstream where;
-        where << "move " << check.moves.size() + 1 << " (" << i << "->" << j << ", trace line "
-              << move.mend_index + 1 << "): ";
+        where << "move " << check.moves.size() + 1 << " (" << i << "->" << j << ", trace line " << move.mend_index + 1
+              << "): ";
         if (j == 0 || j == i) {
             check.fault = where.str() + "no disk drawn on another tower after the mend";
             return check;
@@ -137,26 +143,27 @@ RedrawCheck check_redraws(const std::vector<std::string> &trace, int n, bool pla
             return check;
         }
         int a = check.towers.top(i);
-        int left = static_cast<int>(check.towers.tower(i).size());     // level the disk leaves
-        int landed = static_cast<int>(check.towers.tower(j).size()) + 1;  // level it lands on
+        int left = static_cast<int>(check.towers.tower(i).size());       // level the disk leaves
+        int landed = static_cast<int>(check.towers.tower(j).size()) + 1; // level it lands on
         std::vector<std::string> expected;
         expected.push_back(setcolor_call(kBlack));
-        if (play_mode) expected.push_back("settextstyle 4 0 7");
+        if (play_mode)
+            expected.push_back("settextstyle 4 0 7");
         expected.push_back(bar_call(peg_x(i) - a, 550 - 50 * left, peg_x(i) + a, 600 - 50 * left));
         expected.push_back(setcolor_call(kLightGreen));
         expected.push_back(line_call(peg_x(i), 599 - 50 * left, peg_x(i), 549 - 50 * left));
         expected.push_back(setcolor_call(disk_colour(a)));
-        expected.push_back(
-            bar_call(peg_x(j) - a, 550 - 50 * landed, peg_x(j) + a, 600 - 50 * landed));
+        expected.push_back(bar_call(peg_x(j) - a, 550 - 50 * landed, peg_x(j) + a, 600 - 50 * landed));
         int start = move.mend_index - (play_mode ? 4 : 3);
-        std::vector<std::string> actual =
-            untimed_range(trace, start, start + static_cast<int>(expected.size()));
+        std::vector<std::string> actual = untimed_range(trace, start, start + static_cast<int>(expected.size()));
         if (actual != expected) {
             std::ostringstream os;
             os << where.str() << "redraw calls differ; expected:";
-            for (const auto &call : expected) os << " [" << call << "]";
+            for (const auto &call : expected)
+                os << " [" << call << "]";
             os << " got:";
-            for (const auto &call : actual) os << " [" << call << "]";
+            for (const auto &call : actual)
+                os << " [" << call << "]";
             check.fault = os.str();
             return check;
         }
@@ -166,4 +173,4 @@ RedrawCheck check_redraws(const std::vector<std::string> &trace, int n, bool pla
     return check;
 }
 
-}  // namespace scenario
+} // namespace scenario

@@ -30,9 +30,9 @@ constexpr Point kAutorunEntry{500, 300};
 constexpr Point kPlayEntry{500, 400};
 constexpr Point kHelpEntry{500, 560};
 constexpr Point kMeniuButton{1000, 50};
-Point digit_point(int count);        // centre of a digit box of the chooser
-Point peg_area_point(int tower);     // high in the tower's peg area, above stacks of under six: (xx, 260)
-Point disk_point(int tower, int level);  // centre of the disk slot at that level
+Point digit_point(int count);           // centre of a digit box of the chooser
+Point peg_area_point(int tower);        // high in the tower's peg area, above stacks of under six: (xx, 260)
+Point disk_point(int tower, int level); // centre of the disk slot at that level
 
 // The RGB value of a BGI colour number.
 Rgb bgi_colour(int number);
@@ -46,7 +46,7 @@ int start_half_width(int level);
 
 // A script, built line by line with non-decreasing times.
 class Script {
-public:
+  public:
     Script &add(long time, const std::string &command);
     Script &click(long time, Point p);
     Script &key(long time, const std::string &key_name = "q");
@@ -55,7 +55,7 @@ public:
     const std::string &text() const { return text_; }
     long last_time() const { return last_; }
 
-private:
+  private:
     std::string text_;
     long last_ = 0;
 };
@@ -66,14 +66,14 @@ Script choose(Point entry, int count = 0);
 
 // The three towers as the game should hold them, with the disks as half-widths, bottom first.
 class Towers {
-public:
+  public:
     explicit Towers(int n);
     const std::vector<int> &tower(int t) const { return towers_[t - 1]; }
     int top(int t) const { return tower(t).empty() ? 0 : tower(t).back(); }
-    bool allowed(int from, int to) const;  // the move rule
+    bool allowed(int from, int to) const; // the move rule
     void move(int from, int to);
 
-private:
+  private:
     std::vector<int> towers_[3];
 };
 
@@ -89,10 +89,9 @@ std::vector<std::string> board_setup_calls(int n, bool play_mode);
 // menu's text style between the first setcolor and the erase.
 struct RedrawCheck {
     std::vector<std::pair<int, int>> moves;
-    std::string fault;  // empty when every redraw matched
-    Towers towers;      // the model after the last move
+    std::string fault; // empty when every redraw matched
+    Towers towers;     // the model after the last move
 };
-RedrawCheck check_redraws(const std::vector<std::string> &trace, int n, bool play_mode,
-                          int from = 0);
+RedrawCheck check_redraws(const std::vector<std::string> &trace, int n, bool play_mode, int from = 0);
 
-}  // namespace scenario
+} // namespace scenario

@@ -38,24 +38,22 @@ TEST(Help, DrawnCompletelyThenLeftByAWaitingKey) {
     int highlight = find_last_line(run.trace, "outtextxy 335 530 " + quoted(">> AJUTOR"));
     ASSERT_GE(highlight, 0);
     // the menu's clear, the command's clear, the page, then the key ends it and the program
-    std::vector<std::string> expected = {"delay 500", "setcolor 0", "bar 0 0 1300 700",
-                                         "setcolor 0", "bar 0 0 1300 700"};
+    std::vector<std::string> expected = {"delay 500", "setcolor 0", "bar 0 0 1300 700", "setcolor 0",
+                                         "bar 0 0 1300 700"};
     expected.insert(expected.end(), kHelpPage.begin(), kHelpPage.end());
-    for (const char *line : {"kbhit 1", "kbhit 1", "closegraph"}) expected.push_back(line);
-    EXPECT_EQ(untimed_range(run.trace, highlight + 1, static_cast<int>(run.trace.size())),
-              expected);
+    for (const char *line : {"kbhit 1", "kbhit 1", "closegraph"})
+        expected.push_back(line);
+    EXPECT_EQ(untimed_range(run.trace, highlight + 1, static_cast<int>(run.trace.size())), expected);
     EXPECT_EQ(filter_ops(run.trace, {"mouseup"}).size(), 1u) << "the page polled the mouse";
     EXPECT_EQ(run.log, std::optional<std::string>(""));
 }
 
 struct HelpClick {
     int x, y;
-    bool back;  // leads back to the menu
+    bool back; // leads back to the menu
 };
 
-std::ostream &operator<<(std::ostream &os, const HelpClick &c) {
-    return os << "click (" << c.x << ", " << c.y << ")";
-}
+std::ostream &operator<<(std::ostream &os, const HelpClick &c) { return os << "click (" << c.x << ", " << c.y << ")"; }
 
 class HelpClickTest : public ::testing::TestWithParam<HelpClick> {};
 
@@ -68,17 +66,15 @@ TEST_P(HelpClickTest, OnlyTheMeniuButtonLeadsBack) {
     int page = find_line(run.trace, "outtextxy 10 600 " + quoted("Succes! (Vei avea nevoie)"));
     ASSERT_GE(page, 0);
     EXPECT_EQ(untimed_range(run.trace, page + 1, page + 5),
-              (std::vector<std::string>{"settextstyle 4 0 7", "mouseup 1",
-                                        "mouseclickx " + std::to_string(c.x),
+              (std::vector<std::string>{"settextstyle 4 0 7", "mouseup 1", "mouseclickx " + std::to_string(c.x),
                                         "mouseclicky " + std::to_string(c.y)}));
-    std::vector<std::string> rest =
-        untimed_range(run.trace, page + 5, static_cast<int>(run.trace.size()));
+    std::vector<std::string> rest = untimed_range(run.trace, page + 5, static_cast<int>(run.trace.size()));
     if (c.back) {
-        std::vector<std::string> expected = {
-            "setcolor 1", "outtextxy 900 0 " + quoted("MENIU"), "delay 500", "setcolor 0",
-            // the page is left as it is; the menu clears it when drawn again
-            "setcolor 0", "bar 0 0 1300 700", "settextstyle 4 0 7", "setcolor 14",
-            "outtextxy 335 100 " + quoted("MENIU")};
+        std::vector<std::string> expected = {"setcolor 1", "outtextxy 900 0 " + quoted("MENIU"), "delay 500",
+                                             "setcolor 0",
+                                             // the page is left as it is; the menu clears it when drawn again
+                                             "setcolor 0", "bar 0 0 1300 700", "settextstyle 4 0 7", "setcolor 14",
+                                             "outtextxy 335 100 " + quoted("MENIU")};
         rest.resize(std::min(rest.size(), expected.size()));
         EXPECT_EQ(rest, expected);
         int menu = find_line(run.trace, "outtextxy 335 100 " + quoted("MENIU"), page);
@@ -92,17 +88,16 @@ TEST_P(HelpClickTest, OnlyTheMeniuButtonLeadsBack) {
     EXPECT_EQ(run.log, std::optional<std::string>(""));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Clicks, HelpClickTest,
-    ::testing::Values(HelpClick{901, 1, true}, HelpClick{1299, 99, true},
-                      HelpClick{1000, 50, true}, HelpClick{900, 50, false},
-                      HelpClick{950, 0, false}, HelpClick{950, 100, false},
-                      HelpClick{60, 40, false},    // on "AJUTOR"
-                      HelpClick{300, 215, false},  // on a rule line
-                      HelpClick{200, 620, false}), // on "Succes!"
-    [](const ::testing::TestParamInfo<HelpClick> &info) {
-        return std::to_string(info.param.x) + "_" + std::to_string(info.param.y);
-    });
+INSTANTIATE_TEST_SUITE_P(Clicks, HelpClickTest,
+                         ::testing::Values(HelpClick{901, 1, true}, HelpClick{1299, 99, true},
+                                           HelpClick{1000, 50, true}, HelpClick{900, 50, false},
+                                           HelpClick{950, 0, false}, HelpClick{950, 100, false},
+                                           HelpClick{60, 40, false},    // on "AJUTOR"
+                                           HelpClick{300, 215, false},  // on a rule line
+                                           HelpClick{200, 620, false}), // on "Succes!"
+                         [](const ::testing::TestParamInfo<HelpClick> &info) {
+                             return std::to_string(info.param.x) + "_" + std::to_string(info.param.y);
+                         });
 
-}  // namespace
-}  // namespace scenario
+} // namespace
+} // namespace scenario

@@ -16,7 +16,7 @@ namespace {
 // A play-mode script with a model of the towers: moves are made with two clicks 100 ms apart,
 // from 10000 ms on, when the board is ready.
 class Game {
-public:
+  public:
     explicit Game(int n) : script_(choose(kPlayEntry, n)), towers_(n) {}
 
     // The top disk of tower `from`, then the peg area of tower `to`.
@@ -24,7 +24,8 @@ public:
         int level = static_cast<int>(towers_.tower(from).size());
         click(disk_point(from, level));
         click(peg_area_point(to));
-        if (towers_.allowed(from, to)) towers_.move(from, to);
+        if (towers_.allowed(from, to))
+            towers_.move(from, to);
         return *this;
     }
     Game &click(Point p) {
@@ -43,30 +44,27 @@ public:
     std::string text() const { return script_.text(); }
     long last_time() const { return script_.last_time(); }
 
-private:
+  private:
     long next() { return std::max(script_.last_time(), 9900L) + 100; }
 
     Script script_;
     Towers towers_;
 };
 
-std::string made_call(int count) {
-    return "outtextxy 10 0 " + quoted("Mutari facute: " + std::to_string(count));
-}
+std::string made_call(int count) { return "outtextxy 10 0 " + quoted("Mutari facute: " + std::to_string(count)); }
 
 std::string minimum_call(int n) {
     return "outtextxy 10 40 " + quoted("Minimul de mutari: " + std::to_string((1 << n) - 1));
 }
 
 const std::vector<std::string> kRefusal = {"settextstyle 4 0 5", "setcolor 14",
-                                           "outtextxy 10 100 " + quoted("Nu trisa..."),
-                                           "setcolor 0", "settextstyle 4 0 7"};
+                                           "outtextxy 10 100 " + quoted("Nu trisa..."), "setcolor 0",
+                                           "settextstyle 4 0 7"};
 
 // The key ends the click loop at its next test, then the main loop.
 const std::vector<std::string> kKeyEnd = {"kbhit 1", "kbhit 1", "closegraph"};
 
-const std::vector<std::string> kMenuStart = {"setcolor 0", "bar 0 0 1300 700",
-                                             "settextstyle 4 0 7", "setcolor 14",
+const std::vector<std::string> kMenuStart = {"setcolor 0", "bar 0 0 1300 700", "settextstyle 4 0 7", "setcolor 14",
                                              "outtextxy 335 100 " + quoted("MENIU")};
 
 const std::string kBravo = "outtextxy 50 300 " + quoted("Bravo!!! Ti-ai indeplinit misiunea!");
@@ -79,13 +77,14 @@ int click_at(const ReplayRun &run, long time) { return find_click(run.trace, tim
 
 std::string log_of(const std::vector<std::pair<int, int>> &moves) {
     std::string log;
-    for (const auto &m : moves) log += std::to_string(m.first) + " " + std::to_string(m.second) + "\n";
+    for (const auto &m : moves)
+        log += std::to_string(m.first) + " " + std::to_string(m.second) + "\n";
     return log;
 }
 
 struct Win {
     int n;
-    const char *log;  // the log spelled out, or nullptr to take it from the moves
+    const char *log; // the log spelled out, or nullptr to take it from the moves
 };
 
 std::ostream &operator<<(std::ostream &os, const Win &w) { return os << w.n << " disks"; }
@@ -97,9 +96,10 @@ TEST_P(WinTest, FewestMovesOntoTowerTwoLogEachMoveAndShowTheVictory) {
     const int n = w.n;
     std::vector<std::pair<int, int>> moves = solution(n, 1, 2);
     Game game(n);
-    for (const auto &m : moves) game.move(m.first, m.second);
+    for (const auto &m : moves)
+        game.move(m.first, m.second);
     long last_click = game.last_time();
-    game.key(5000);  // after the victory screen, at the menu
+    game.key(5000); // after the victory screen, at the menu
     ReplayRun run = run_replay(game.text());
     SCOPED_TRACE(run.context());
     ASSERT_EQ(run.status, 0);
@@ -124,20 +124,17 @@ TEST_P(WinTest, FewestMovesOntoTowerTwoLogEachMoveAndShowTheVictory) {
     for (std::size_t k = 0; k < drawn.size(); ++k) {
         int at = drawn[k].mend_index - 10;
         EXPECT_EQ(untimed_range(run.trace, at, at + 6),
-                  (std::vector<std::string>{"setcolor 0", "bar 0 100 400 200", "settextstyle 4 0 5",
-                                            "setcolor 7", made_call(static_cast<int>(k) + 1),
-                                            minimum_call(n)}))
+                  (std::vector<std::string>{"setcolor 0", "bar 0 100 400 200", "settextstyle 4 0 5", "setcolor 7",
+                                            made_call(static_cast<int>(k) + 1), minimum_call(n)}))
             << "move " << k + 1;
     }
 
     // The last move is followed by the victory screen, 500 ms later, for 3 s; then the menu.
     int last = drawn.back().mend_index + 2;
-    std::vector<std::string> victory = {"delay 500",    "setcolor 0", "bar 0 0 1300 700",
-                                        "settextstyle 4 0 6", "setcolor 14", kBravo,
-                                        "delay 3000"};
+    std::vector<std::string> victory = {"delay 500",   "setcolor 0", "bar 0 0 1300 700", "settextstyle 4 0 6",
+                                        "setcolor 14", kBravo,       "delay 3000"};
     victory.insert(victory.end(), kMenuStart.begin(), kMenuStart.end());
-    EXPECT_EQ(untimed_range(run.trace, last + 1, last + 1 + static_cast<int>(victory.size())),
-              victory);
+    EXPECT_EQ(untimed_range(run.trace, last + 1, last + 1 + static_cast<int>(victory.size())), victory);
     ASSERT_GT(run.trace.size(), static_cast<std::size_t>(last + 8));
     EXPECT_EQ(time_of(run.trace[last + 1]), last_click);
     EXPECT_EQ(time_of(run.trace[last + 2]), last_click + 500);
@@ -146,16 +143,13 @@ TEST_P(WinTest, FewestMovesOntoTowerTwoLogEachMoveAndShowTheVictory) {
 
 INSTANTIATE_TEST_SUITE_P(Disks, WinTest,
                          ::testing::Values(Win{1, "1 2\n"}, Win{2, "1 3\n1 2\n3 2\n"},
-                                           Win{3, "1 2\n1 3\n2 3\n1 2\n3 1\n3 2\n1 2\n"},
-                                           Win{6, nullptr}),
-                         [](const ::testing::TestParamInfo<Win> &info) {
-                             return "n" + std::to_string(info.param.n);
-                         });
+                                           Win{3, "1 2\n1 3\n2 3\n1 2\n3 1\n3 2\n1 2\n"}, Win{6, nullptr}),
+                         [](const ::testing::TestParamInfo<Win> &info) { return "n" + std::to_string(info.param.n); });
 
 TEST(Play, RefusedMoveShowsNuTrisaUntilTheNextAcceptedMove) {
     Game game(2);
     game.move(1, 3);
-    game.move(1, 3);  // the larger disk onto the smaller one
+    game.move(1, 3); // the larger disk onto the smaller one
     long refused_at = game.last_time();
     game.snap("refused.png").move(1, 2);
     long accepted_at = game.last_time();
@@ -168,26 +162,23 @@ TEST(Play, RefusedMoveShowsNuTrisaUntilTheNextAcceptedMove) {
     int refused = click_at(run, refused_at);
     ASSERT_GE(refused, 0);
     std::vector<std::string> expected = kRefusal;
-    expected.push_back("mouseup 1");  // nothing more until the next click
+    expected.push_back("mouseup 1"); // nothing more until the next click
     EXPECT_EQ(untimed_range(run.trace, refused + 1, refused + 7), expected);
 
     // The refusal is not counted: the next accepted move is the second.
     int accepted = click_at(run, accepted_at);
     ASSERT_GE(accepted, 0);
     EXPECT_EQ(untimed_range(run.trace, accepted + 1, accepted + 7),
-              (std::vector<std::string>{"setcolor 0", "bar 0 100 400 200", "settextstyle 4 0 5",
-                                        "setcolor 7", made_call(2), minimum_call(2)}));
+              (std::vector<std::string>{"setcolor 0", "bar 0 100 400 200", "settextstyle 4 0 5", "setcolor 7",
+                                        made_call(2), minimum_call(2)}));
     EXPECT_EQ(count_lines(run.trace, made_call(3)), 0);
 
     auto before = read_png(run.file("refused.png"));
     auto after = read_png(run.file("accepted.png"));
     ASSERT_TRUE(before.has_value() && after.has_value()) << "snapshots missing";
-    EXPECT_GT(count_colour(*before, 10, 100, 400, 200, bgi_colour(kYellow)), 100)
-        << "no yellow message";
-    EXPECT_EQ(rect_mismatch(*after, 0, 100, 400, 200, bgi_colour(kBlack)), "")
-        << "the message is still there";
-    EXPECT_GT(count_colour(*after, 10, 0, 400, 100, bgi_colour(kLightGray)), 100)
-        << "no counter lines";
+    EXPECT_GT(count_colour(*before, 10, 100, 400, 200, bgi_colour(kYellow)), 100) << "no yellow message";
+    EXPECT_EQ(rect_mismatch(*after, 0, 100, 400, 200, bgi_colour(kBlack)), "") << "the message is still there";
+    EXPECT_GT(count_colour(*after, 10, 0, 400, 100, bgi_colour(kLightGray)), 100) << "no counter lines";
 }
 
 enum class Outcome { Move, Drop, Refuse };
@@ -245,34 +236,33 @@ TEST_P(DestinationTest, OnlyThePegAreasOfTheOtherTowersAreDestinations) {
     EXPECT_EQ(run.log, std::optional<std::string>(log));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Areas, DestinationTest,
-    ::testing::Values(
-        // the 100 disk on tower 2 may go anywhere: the bounds of areas 1 and 3
-        Destination{2, 100, 250, Outcome::Move}, Destination{2, 400, 550, Outcome::Move},
-        Destination{2, 99, 400, Outcome::Drop}, Destination{2, 401, 400, Outcome::Drop},
-        Destination{2, 250, 249, Outcome::Drop}, Destination{2, 250, 551, Outcome::Drop},
-        Destination{2, 900, 250, Outcome::Move}, Destination{2, 1200, 550, Outcome::Move},
-        Destination{2, 899, 400, Outcome::Drop}, Destination{2, 1201, 400, Outcome::Drop},
-        Destination{2, 1050, 249, Outcome::Drop}, Destination{2, 1050, 551, Outcome::Drop},
-        Destination{2, 650, 400, Outcome::Drop}, Destination{2, 650, 525, Outcome::Drop},
-        // from tower 1 (150): under the bases, over the pegs, its own area; a refusal
-        Destination{1, 650, 551, Outcome::Drop}, Destination{1, 650, 249, Outcome::Drop},
-        Destination{1, 1050, 551, Outcome::Drop}, Destination{1, 1050, 249, Outcome::Drop},
-        Destination{1, 250, 400, Outcome::Drop}, Destination{1, 650, 400, Outcome::Refuse},
-        // from tower 3 (125): the bounds of area 2, its own area
-        Destination{3, 250, 551, Outcome::Drop}, Destination{3, 250, 249, Outcome::Drop},
-        Destination{3, 500, 250, Outcome::Refuse}, Destination{3, 800, 550, Outcome::Refuse},
-        Destination{3, 499, 400, Outcome::Drop}, Destination{3, 801, 400, Outcome::Drop},
-        Destination{3, 650, 249, Outcome::Drop}, Destination{3, 650, 551, Outcome::Drop},
-        Destination{3, 1050, 400, Outcome::Drop}, Destination{3, 250, 400, Outcome::Move},
-        // between the areas, and far off
-        Destination{3, 450, 400, Outcome::Drop}, Destination{3, 1250, 650, Outcome::Drop}),
-    [](const ::testing::TestParamInfo<Destination> &info) {
-        const Destination &d = info.param;
-        return "from" + std::to_string(d.source) + "_" + std::to_string(d.x) + "_" +
-               std::to_string(d.y);
-    });
+INSTANTIATE_TEST_SUITE_P(Areas, DestinationTest,
+                         ::testing::Values(
+                             // the 100 disk on tower 2 may go anywhere: the bounds of areas 1 and 3
+                             Destination{2, 100, 250, Outcome::Move}, Destination{2, 400, 550, Outcome::Move},
+                             Destination{2, 99, 400, Outcome::Drop}, Destination{2, 401, 400, Outcome::Drop},
+                             Destination{2, 250, 249, Outcome::Drop}, Destination{2, 250, 551, Outcome::Drop},
+                             Destination{2, 900, 250, Outcome::Move}, Destination{2, 1200, 550, Outcome::Move},
+                             Destination{2, 899, 400, Outcome::Drop}, Destination{2, 1201, 400, Outcome::Drop},
+                             Destination{2, 1050, 249, Outcome::Drop}, Destination{2, 1050, 551, Outcome::Drop},
+                             Destination{2, 650, 400, Outcome::Drop}, Destination{2, 650, 525, Outcome::Drop},
+                             // from tower 1 (150): under the bases, over the pegs, its own area; a refusal
+                             Destination{1, 650, 551, Outcome::Drop}, Destination{1, 650, 249, Outcome::Drop},
+                             Destination{1, 1050, 551, Outcome::Drop}, Destination{1, 1050, 249, Outcome::Drop},
+                             Destination{1, 250, 400, Outcome::Drop}, Destination{1, 650, 400, Outcome::Refuse},
+                             // from tower 3 (125): the bounds of area 2, its own area
+                             Destination{3, 250, 551, Outcome::Drop}, Destination{3, 250, 249, Outcome::Drop},
+                             Destination{3, 500, 250, Outcome::Refuse}, Destination{3, 800, 550, Outcome::Refuse},
+                             Destination{3, 499, 400, Outcome::Drop}, Destination{3, 801, 400, Outcome::Drop},
+                             Destination{3, 650, 249, Outcome::Drop}, Destination{3, 650, 551, Outcome::Drop},
+                             Destination{3, 1050, 400, Outcome::Drop}, Destination{3, 250, 400, Outcome::Move},
+                             // between the areas, and far off
+                             Destination{3, 450, 400, Outcome::Drop}, Destination{3, 1250, 650, Outcome::Drop}),
+                         [](const ::testing::TestParamInfo<Destination> &info) {
+                             const Destination &d = info.param;
+                             return "from" + std::to_string(d.source) + "_" + std::to_string(d.x) + "_" +
+                                    std::to_string(d.y);
+                         });
 
 struct HitCase {
     int x, y;
@@ -310,23 +300,22 @@ TEST_P(TopDiskHitTest, InclusiveRectangleOfTheTopDiskOnly) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ThreeDisks, TopDiskHitTest,
-    ::testing::Values(HitCase{150, 400, true}, HitCase{350, 450, true}, HitCase{150, 450, true},
-                      HitCase{350, 400, true}, HitCase{250, 425, true},
-                      HitCase{149, 425, false}, HitCase{351, 425, false},
-                      HitCase{250, 399, false},   // the peg above the stack
-                      HitCase{250, 451, false},   // the disk below the top one
-                      HitCase{110, 525, false},   // the bottom disk
-                      HitCase{120, 300, false}),  // empty space of the peg area
-    [](const ::testing::TestParamInfo<HitCase> &info) {
-        return std::to_string(info.param.x) + "_" + std::to_string(info.param.y);
-    });
+INSTANTIATE_TEST_SUITE_P(ThreeDisks, TopDiskHitTest,
+                         ::testing::Values(HitCase{150, 400, true}, HitCase{350, 450, true}, HitCase{150, 450, true},
+                                           HitCase{350, 400, true}, HitCase{250, 425, true}, HitCase{149, 425, false},
+                                           HitCase{351, 425, false},
+                                           HitCase{250, 399, false},  // the peg above the stack
+                                           HitCase{250, 451, false},  // the disk below the top one
+                                           HitCase{110, 525, false},  // the bottom disk
+                                           HitCase{120, 300, false}), // empty space of the peg area
+                         [](const ::testing::TestParamInfo<HitCase> &info) {
+                             return std::to_string(info.param.x) + "_" + std::to_string(info.param.y);
+                         });
 
 TEST(Play, CompleteStackOnTowerThreeIsNoWin) {
     Game game(2);
-    game.move(1, 2).move(1, 3).move(2, 3);  // both disks on tower 3
-    game.move(3, 1);                        // and play goes on
+    game.move(1, 2).move(1, 3).move(2, 3); // both disks on tower 3
+    game.move(3, 1);                       // and play goes on
     game.key();
     ReplayRun run = run_replay(game.text());
     SCOPED_TRACE(run.context());
@@ -340,8 +329,8 @@ TEST(Play, CompleteStackOnTowerThreeIsNoWin) {
 
 struct MeniuCase {
     const char *name;
-    int before;   // 0: nothing; 1: one accepted move; 2: a refused move; 3: a disk selected
-    Point click;  // the click that may hit the MENIU button
+    int before;  // 0: nothing; 1: one accepted move; 2: a refused move; 3: a disk selected
+    Point click; // the click that may hit the MENIU button
     bool hits;
     const char *log;
 };
@@ -353,12 +342,15 @@ class PlayMeniuTest : public ::testing::TestWithParam<MeniuCase> {};
 TEST_P(PlayMeniuTest, LeavesTheGameInTheMenuStyle) {
     const MeniuCase c = GetParam();
     Game game(2);
-    if (c.before == 1 || c.before == 2) game.move(1, 3);
-    if (c.before == 2) game.move(1, 3);
-    if (c.before == 3) game.click(disk_point(1, 2));
+    if (c.before == 1 || c.before == 2)
+        game.move(1, 3);
+    if (c.before == 2)
+        game.move(1, 3);
+    if (c.before == 3)
+        game.click(disk_point(1, 2));
     game.click(c.click);
     long click_time = game.last_time();
-    game.key(1000);  // once the menu is back, or still in the game
+    game.key(1000); // once the menu is back, or still in the game
     ReplayRun run = run_replay(game.text());
     SCOPED_TRACE(run.context());
     ASSERT_EQ(run.status, 0);
@@ -368,15 +360,14 @@ TEST_P(PlayMeniuTest, LeavesTheGameInTheMenuStyle) {
     ASSERT_GE(click, 0);
     std::vector<std::string> rest = after_line(run, click);
     if (c.hits) {
-        std::vector<std::string> expected = {"setcolor 1", "outtextxy 900 0 " + quoted("MENIU"),
-                                             "delay 500", "setcolor 0"};
+        std::vector<std::string> expected = {"setcolor 1", "outtextxy 900 0 " + quoted("MENIU"), "delay 500",
+                                             "setcolor 0"};
         expected.insert(expected.end(), kMenuStart.begin(), kMenuStart.end());
         rest.resize(std::min(rest.size(), expected.size()));
         EXPECT_EQ(rest, expected);
         // The blue label is written in size 7, exactly over the yellow one.
-        std::vector<std::string> styles = filter_ops(
-            std::vector<std::string>(run.trace.begin(), run.trace.begin() + click),
-            {"settextstyle"});
+        std::vector<std::string> styles =
+            filter_ops(std::vector<std::string>(run.trace.begin(), run.trace.begin() + click), {"settextstyle"});
         ASSERT_FALSE(styles.empty());
         EXPECT_EQ(untimed(styles.back()), "settextstyle 4 0 7");
     } else {
@@ -384,18 +375,17 @@ TEST_P(PlayMeniuTest, LeavesTheGameInTheMenuStyle) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Button, PlayMeniuTest,
-    ::testing::Values(MeniuCase{"RightAfterTheBoard", 0, {1000, 50}, true, ""},
-                      MeniuCase{"AfterAnAcceptedMove", 1, {1000, 50}, true, "1 3\n"},
-                      MeniuCase{"AfterARefusedMove", 2, {1000, 50}, true, "1 3\n"},
-                      MeniuCase{"AsTheDestination", 3, {1000, 50}, true, ""},
-                      MeniuCase{"TopLeftCorner", 0, {901, 1}, true, ""},
-                      MeniuCase{"RightEdge", 0, {1299, 99}, true, ""},
-                      MeniuCase{"LeftOfTheButton", 0, {900, 50}, false, ""},
-                      MeniuCase{"BelowTheButton", 0, {950, 100}, false, ""},
-                      MeniuCase{"TopRowIsNoClick", 0, {950, 0}, false, ""}),
-    [](const ::testing::TestParamInfo<MeniuCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Button, PlayMeniuTest,
+                         ::testing::Values(MeniuCase{"RightAfterTheBoard", 0, {1000, 50}, true, ""},
+                                           MeniuCase{"AfterAnAcceptedMove", 1, {1000, 50}, true, "1 3\n"},
+                                           MeniuCase{"AfterARefusedMove", 2, {1000, 50}, true, "1 3\n"},
+                                           MeniuCase{"AsTheDestination", 3, {1000, 50}, true, ""},
+                                           MeniuCase{"TopLeftCorner", 0, {901, 1}, true, ""},
+                                           MeniuCase{"RightEdge", 0, {1299, 99}, true, ""},
+                                           MeniuCase{"LeftOfTheButton", 0, {900, 50}, false, ""},
+                                           MeniuCase{"BelowTheButton", 0, {950, 100}, false, ""},
+                                           MeniuCase{"TopRowIsNoClick", 0, {950, 0}, false, ""}),
+                         [](const ::testing::TestParamInfo<MeniuCase> &info) { return info.param.name; });
 
 TEST(Play, KeyWhileADiskIsSelectedIsSeenAfterTheDestinationClick) {
     // One disk: the destination click still moves it and wins; the key then ends the program.
@@ -416,7 +406,7 @@ TEST(Play, KeyWhileADiskIsSelectedIsSeenAfterTheDestinationClick) {
 TEST(Play, ClickDuringTheVictoryScreenIsHandledByTheMenu) {
     Script script = choose(kPlayEntry, 1);
     script.click(10000, disk_point(1, 1)).click(10100, peg_area_point(2));
-    script.click(12000, kHelpEntry).key(20000);  // while the victory screen shows
+    script.click(12000, kHelpEntry).key(20000); // while the victory screen shows
     ReplayRun run = run_replay(script.text());
     SCOPED_TRACE(run.context());
     ASSERT_EQ(run.status, 0);
@@ -427,8 +417,7 @@ TEST(Play, ClickDuringTheVictoryScreenIsHandledByTheMenu) {
     ASSERT_GE(menu, 0);
     // The menu's first poll reads it, then the help page follows.
     EXPECT_EQ(untimed_range(run.trace, menu + 1, menu + 5),
-              (std::vector<std::string>{"mouseup 1", "mouseclickx 500", "mouseclicky 560",
-                                        "setcolor 1"}));
+              (std::vector<std::string>{"mouseup 1", "mouseclickx 500", "mouseclicky 560", "setcolor 1"}));
     EXPECT_EQ(time_of(run.trace.at(menu + 1)), time_of(run.trace[menu]) + 1);
     EXPECT_GE(find_line(run.trace, "outtextxy 10 10 " + quoted("AJUTOR"), menu), 0);
     EXPECT_EQ(run.log, std::optional<std::string>("1 2\n"));
@@ -457,9 +446,8 @@ TEST(Play, DestinationWaitIgnoresKeysAndClicksOnTheEdgeRowAndColumn) {
     int edge = click_at(moved, 10100);
     ASSERT_GE(edge, 0);
     EXPECT_EQ(untimed_range(moved.trace, edge - 1, edge + 6),
-              (std::vector<std::string>{"mouseclickx 0", "mouseclicky 400", "mouseup 1",
-                                        "mouseclickx 650", "mouseclicky 0", "mouseup 1",
-                                        "mouseclickx 650"}));
+              (std::vector<std::string>{"mouseclickx 0", "mouseclicky 400", "mouseup 1", "mouseclickx 650",
+                                        "mouseclicky 0", "mouseup 1", "mouseclickx 650"}));
     EXPECT_EQ(time_of(moved.trace.at(edge + 4)), 10300);
     EXPECT_GE(find_line(moved.trace, kBravo), 0);
 }
@@ -474,5 +462,5 @@ TEST(Play, KeyWaitingWhenTheBoardIsDrawnEndsTheModeAtOnce) {
     EXPECT_EQ(run.log, std::optional<std::string>(""));
 }
 
-}  // namespace
-}  // namespace scenario
+} // namespace
+} // namespace scenario

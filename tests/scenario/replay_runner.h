@@ -14,7 +14,7 @@ namespace scenario {
 
 // A directory of its own under $TMPDIR (or /tmp), removed with everything in it on destruction.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(TempDir &&other) noexcept;
@@ -24,7 +24,7 @@ public:
 
     const std::string &path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -32,11 +32,11 @@ private:
 // result, so snapshots written by the script can still be read.
 struct ReplayRun {
     std::string script;
-    int status = -1;                  // exit status; 128 + signal number when killed by a signal
-    bool killed_by_watchdog = false;  // the run hung and was stopped
-    std::vector<std::string> trace;   // standard output, one entry per line, newline removed
-    std::string err;                  // standard error, as written
-    std::optional<std::string> log;   // contents of test.out; nullopt when the file is missing
+    int status = -1;                 // exit status; 128 + signal number when killed by a signal
+    bool killed_by_watchdog = false; // the run hung and was stopped
+    std::vector<std::string> trace;  // standard output, one entry per line, newline removed
+    std::string err;                 // standard error, as written
+    std::optional<std::string> log;  // contents of test.out; nullopt when the file is missing
     TempDir dir;
 
     // Path of a file in the run's working directory.
@@ -47,8 +47,7 @@ struct ReplayRun {
 
 // Runs hanoi-replay in a fresh directory with `script` on standard input. When `existing_log` is
 // given, test.out is created with that content before the program starts.
-ReplayRun run_replay(const std::string &script,
-                     const std::optional<std::string> &existing_log = std::nullopt);
+ReplayRun run_replay(const std::string &script, const std::optional<std::string> &existing_log = std::nullopt);
 
 // ---- trace lines -------------------------------------------------------------------------------
 
@@ -62,8 +61,7 @@ std::string op_of(const std::string &line);
 std::vector<int> int_args(const std::string &line);
 
 // The lines whose operation is one of `ops`, in their order.
-std::vector<std::string> filter_ops(const std::vector<std::string> &trace,
-                                    const std::vector<std::string> &ops);
+std::vector<std::string> filter_ops(const std::vector<std::string> &trace, const std::vector<std::string> &ops);
 // Index of the first line at or after `from` whose untimed text is `text`; -1 when there is none.
 int find_line(const std::vector<std::string> &trace, const std::string &text, int from = 0);
 // Index of the last line whose untimed text is `text`; -1 when there is none.
@@ -90,7 +88,7 @@ int tower_at_peg(int x);
 struct TraceMove {
     int source = 0;
     int destination = 0;
-    int mend_index = 0;  // index of the mend line in the trace
+    int mend_index = 0; // index of the mend line in the trace
 };
 std::vector<TraceMove> moves_from_bars(const std::vector<std::string> &trace);
 
@@ -106,8 +104,8 @@ std::ostream &operator<<(std::ostream &os, const Rgb &c);
 struct Image {
     int width = 0;
     int height = 0;
-    bool rgb8 = false;  // the file itself is 8-bit RGB without alpha
-    std::vector<std::uint8_t> pixels;  // RGB, row by row
+    bool rgb8 = false;                // the file itself is 8-bit RGB without alpha
+    std::vector<std::uint8_t> pixels; // RGB, row by row
 
     Rgb at(int x, int y) const;
 };
@@ -121,4 +119,4 @@ std::string rect_mismatch(const Image &image, int x1, int y1, int x2, int y2, Rg
 // How many pixels of x1 <= x < x2, y1 <= y < y2 have colour `want`.
 int count_colour(const Image &image, int x1, int y1, int x2, int y2, Rgb want);
 
-}  // namespace scenario
+} // namespace scenario

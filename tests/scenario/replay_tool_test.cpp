@@ -29,17 +29,15 @@ TEST_P(MoveLogAtStartTest, IsEmptyAfterARunThatPlaysNoGame) {
     EXPECT_EQ(*run.log, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Log, MoveLogAtStartTest,
-    ::testing::Values(ExistingLog{"Missing", std::nullopt},
-                      ExistingLog{"HoldsMoveLines", std::string("1 3\n1 2\n3 2\n3\n")},
-                      ExistingLog{"HoldsALargeFile", std::string(200000, '7') + "\n"}),
-    [](const ::testing::TestParamInfo<ExistingLog> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Log, MoveLogAtStartTest,
+                         ::testing::Values(ExistingLog{"Missing", std::nullopt},
+                                           ExistingLog{"HoldsMoveLines", std::string("1 3\n1 2\n3 2\n3\n")},
+                                           ExistingLog{"HoldsALargeFile", std::string(200000, '7') + "\n"}),
+                         [](const ::testing::TestParamInfo<ExistingLog> &info) { return info.param.name; });
 
 TEST(MoveLog, StaysEmptyWhenOnlyTheMenuAndHelpAreUsed) {
-    ReplayRun run = run_replay(
-        choose(kHelpEntry).click(9000, kMeniuButton).click(10000, kHelpEntry).key(11000).text(),
-        std::string("2 1\n"));
+    ReplayRun run = run_replay(choose(kHelpEntry).click(9000, kMeniuButton).click(10000, kHelpEntry).key(11000).text(),
+                               std::string("2 1\n"));
     SCOPED_TRACE(run.context());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(count_lines(run.trace, "outtextxy 10 10 " + quoted("AJUTOR")), 2);
@@ -97,17 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"CommentsAndBlankLinesAreCounted", "# menu\n\n8000 tap 500 400\n", 3},
         BadScript{"MissingCoordinate", "8000 click 500\n", 1},
         BadScript{"ExtraCoordinate", "8000 rclick 500 400 3\n", 1},
-        BadScript{"MissingKey", "1000 key q\n8000 key\n", 2},
-        BadScript{"ExtraKeyField", "8000 key q q\n", 1},
-        BadScript{"ExtraFieldAfterEnd", "8000 end 9000\n", 1},
-        BadScript{"MissingSnapFile", "8000 snap\n", 1},
-        BadScript{"MissingTime", "click 500 400\n", 1},
-        BadScript{"TimeNotANumber", "8k click 500 400\n", 1},
+        BadScript{"MissingKey", "1000 key q\n8000 key\n", 2}, BadScript{"ExtraKeyField", "8000 key q q\n", 1},
+        BadScript{"ExtraFieldAfterEnd", "8000 end 9000\n", 1}, BadScript{"MissingSnapFile", "8000 snap\n", 1},
+        BadScript{"MissingTime", "click 500 400\n", 1}, BadScript{"TimeNotANumber", "8k click 500 400\n", 1},
         BadScript{"CoordinateNotANumber", "8000 click 5o0 400\n", 1},
         BadScript{"CoordinateNotAnInteger", "8000 press 500.5 400\n", 1},
         BadScript{"XPastTheRightEdge", "8000 click 1300 400\n", 1},
-        BadScript{"YPastTheBottomEdge", "8000 release 500 700\n", 1},
-        BadScript{"NegativeX", "8000 mclick -1 400\n", 1},
+        BadScript{"YPastTheBottomEdge", "8000 release 500 700\n", 1}, BadScript{"NegativeX", "8000 mclick -1 400\n", 1},
         BadScript{"NegativeY", "1000 key q\n8000 click 500 -1\n", 2}),
     [](const ::testing::TestParamInfo<BadScript> &info) { return info.param.name; });
 
@@ -168,5 +162,5 @@ TEST(Close, EndsTheMenuWithStatusZero) {
     EXPECT_GE(find_line(run.trace, "outtextxy 335 100 " + quoted("MENIU")), 0) << "no menu";
 }
 
-}  // namespace
-}  // namespace scenario
+} // namespace
+} // namespace scenario

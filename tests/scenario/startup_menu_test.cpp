@@ -31,8 +31,8 @@ const std::vector<std::string> kMenuDrawing = {
 };
 
 // A key at once, a cleared screen, the main loop's key test, the end.
-const std::vector<std::string> kEndAfterMenuKey = {"kbhit 1", "setcolor 0", "bar 0 0 1300 700",
-                                                   "kbhit 1", "closegraph"};
+const std::vector<std::string> kEndAfterMenuKey = {"kbhit 1", "setcolor 0", "bar 0 0 1300 700", "kbhit 1",
+                                                   "closegraph"};
 
 TEST(StartUp, KeyDuringTitleEndsRightAfterCreditsWithoutMenu) {
     ReplayRun run = run_replay(Script().key(1000).text());
@@ -56,12 +56,24 @@ TEST(StartUp, KeyDuringTitleEndsRightAfterCreditsWithoutMenu) {
         "3200 line 650 250 650 550",
         "3200 line 500 550 800 550",
         "3200 delay 200",
-        "3400 setcolor 11", "3400 bar 500 500 800 550", "3400 delay 200",
-        "3600 setcolor 14", "3600 bar 525 450 775 500", "3600 delay 200",
-        "3800 setcolor 3", "3800 bar 550 400 750 450", "3800 delay 200",
-        "4000 setcolor 6", "4000 bar 575 350 725 400", "4000 delay 200",
-        "4200 setcolor 9", "4200 bar 600 300 700 350", "4200 delay 200",
-        "4400 setcolor 12", "4400 bar 625 250 675 300", "4400 delay 200",
+        "3400 setcolor 11",
+        "3400 bar 500 500 800 550",
+        "3400 delay 200",
+        "3600 setcolor 14",
+        "3600 bar 525 450 775 500",
+        "3600 delay 200",
+        "3800 setcolor 3",
+        "3800 bar 550 400 750 450",
+        "3800 delay 200",
+        "4000 setcolor 6",
+        "4000 bar 575 350 725 400",
+        "4000 delay 200",
+        "4200 setcolor 9",
+        "4200 bar 600 300 700 350",
+        "4200 delay 200",
+        "4400 setcolor 12",
+        "4400 bar 625 250 675 300",
+        "4400 delay 200",
         "4600 setcolor 0",
         "4600 delay 2500",
         "7100 kbhit 1",
@@ -75,8 +87,7 @@ TEST(StartUp, KeyDuringTitleEndsRightAfterCreditsWithoutMenu) {
 }
 
 TEST(StartUp, SnapshotsShowTitleAndFinishedCredits) {
-    ReplayRun run = run_replay(Script().snap(2000, "title.png").snap(7000, "credits.png")
-                                   .key(7050).text());
+    ReplayRun run = run_replay(Script().snap(2000, "title.png").snap(7000, "credits.png").key(7050).text());
     SCOPED_TRACE(run.context());
     ASSERT_EQ(run.status, 0);
 
@@ -105,10 +116,11 @@ TEST(StartUp, SnapshotsShowTitleAndFinishedCredits) {
 
     auto credits = read_png(run.file("credits.png"));
     ASSERT_TRUE(credits.has_value()) << "credits.png missing or unreadable";
-    struct Disk { int x1, y1, x2, y2, colour; };
-    const Disk disks[] = {{500, 500, 800, 550, 11}, {525, 450, 775, 500, 14},
-                          {550, 400, 750, 450, 3},  {575, 350, 725, 400, 6},
-                          {600, 300, 700, 350, 9},  {625, 250, 675, 300, 12}};
+    struct Disk {
+        int x1, y1, x2, y2, colour;
+    };
+    const Disk disks[] = {{500, 500, 800, 550, 11}, {525, 450, 775, 500, 14}, {550, 400, 750, 450, 3},
+                          {575, 350, 725, 400, 6},  {600, 300, 700, 350, 9},  {625, 250, 675, 300, 12}};
     for (const Disk &d : disks) {
         EXPECT_EQ(rect_mismatch(*credits, d.x1, d.y1, d.x2, d.y2, bgi_colour(d.colour)), "");
         // The bar leaves its right column unpainted.
@@ -134,8 +146,7 @@ TEST(Menu, DrawnRightAfterStartUpAndEndedByKey) {
     ASSERT_GE(start, 0);
     ++start;
     ASSERT_GE(run.trace.size(), start + kMenuDrawing.size() + kEndAfterMenuKey.size());
-    EXPECT_EQ(untimed_range(run.trace, start, start + static_cast<int>(kMenuDrawing.size())),
-              kMenuDrawing);
+    EXPECT_EQ(untimed_range(run.trace, start, start + static_cast<int>(kMenuDrawing.size())), kMenuDrawing);
     for (std::size_t i = 0; i < kMenuDrawing.size(); ++i)
         EXPECT_EQ(time_of(run.trace[start + i]), kStartupEnd + 1) << run.trace[start + i];
     // Nothing is drawn while the menu polls; the key ends it at the first poll that sees it.
@@ -148,8 +159,7 @@ TEST(Menu, DrawnRightAfterStartUpAndEndedByKey) {
 
 TEST(Menu, KeyAlreadyWaitingEndsWithoutPollingTheMouse) {
     // The click waits from the credits screen on; the key arrives right after the main loop's test.
-    ReplayRun run =
-        run_replay(Script().click(kStartupEnd - 50, kPlayEntry).key(kStartupEnd + 1).text());
+    ReplayRun run = run_replay(Script().click(kStartupEnd - 50, kPlayEntry).key(kStartupEnd + 1).text());
     SCOPED_TRACE(run.context());
     ASSERT_EQ(run.status, 0);
 
@@ -170,22 +180,24 @@ Body body_run(const ReplayRun &run) {
     bool chooser = find_line(run.trace, "getmaxx 1299") >= 0;
     bool autorun_board = find_line(run.trace, "bar 0 0 1299 699") >= 0;
     bool play_board = find_line(run.trace, "line 250 250 250 550") >= 0;
-    if (help && !chooser) return Body::Help;
-    if (chooser && autorun_board && !help) return Body::Autorun;
-    if (chooser && play_board && !autorun_board && !help) return Body::Play;
-    if (!help && !chooser) return Body::None;
+    if (help && !chooser)
+        return Body::Help;
+    if (chooser && autorun_board && !help)
+        return Body::Autorun;
+    if (chooser && play_board && !autorun_board && !help)
+        return Body::Play;
+    if (!help && !chooser)
+        return Body::None;
     return Body::Mixed;
 }
 
 struct MenuClick {
-    const char *button;  // script command: click, rclick or mclick
+    const char *button; // script command: click, rclick or mclick
     int x, y;
     Body expected;
 };
 
-std::ostream &operator<<(std::ostream &os, const MenuClick &c) {
-    return os << c.button << " " << c.x << " " << c.y;
-}
+std::ostream &operator<<(std::ostream &os, const MenuClick &c) { return os << c.button << " " << c.x << " " << c.y; }
 
 class MenuClickTest : public ::testing::TestWithParam<MenuClick> {};
 
@@ -193,8 +205,7 @@ TEST_P(MenuClickTest, ChoosesTheEntryWhoseRectangleHoldsTheClick) {
     const MenuClick c = GetParam();
     // For a mode, disk count 1 is then chosen, so that the board tells autorun from play.
     Script script;
-    script.add(kMenuClickTime, std::string(c.button) + " " + std::to_string(c.x) + " " +
-                                   std::to_string(c.y));
+    script.add(kMenuClickTime, std::string(c.button) + " " + std::to_string(c.x) + " " + std::to_string(c.y));
     script.click(kChooserClickTime, digit_point(1)).key(12000);
     ReplayRun run = run_replay(script.text());
     SCOPED_TRACE(run.context());
@@ -207,9 +218,9 @@ TEST_P(MenuClickTest, ChoosesTheEntryWhoseRectangleHoldsTheClick) {
         EXPECT_EQ(time_of(run.trace[at]), kChooserClickTime) << "middle button reported";
     } else {
         EXPECT_EQ(run.trace[at], "8000 mouseup 1");
-        EXPECT_EQ(untimed_range(run.trace, at + 1, at + 3),
-                  (std::vector<std::string>{"mouseclickx " + std::to_string(c.x),
-                                            "mouseclicky " + std::to_string(c.y)}));
+        EXPECT_EQ(
+            untimed_range(run.trace, at + 1, at + 3),
+            (std::vector<std::string>{"mouseclickx " + std::to_string(c.x), "mouseclicky " + std::to_string(c.y)}));
     }
     if (c.expected == Body::None) {
         // The menu stays as drawn: nothing but polls until the key ends it.
@@ -221,12 +232,11 @@ TEST_P(MenuClickTest, ChoosesTheEntryWhoseRectangleHoldsTheClick) {
         static const char *texts[] = {"", ">> AUTORUN", ">> PLAY", ">> AJUTOR"};
         static const int ys[] = {0, 270, 400, 530};
         int entry = static_cast<int>(c.expected);
-        std::vector<std::string> highlight = {
-            "setcolor 1",
-            "outtextxy 335 " + std::to_string(ys[entry]) + " " + quoted(texts[entry]),
-            "delay 500", "setcolor 0", "bar 0 0 1300 700",
-            // the command's own clear
-            "setcolor 0", "bar 0 0 1300 700"};
+        std::vector<std::string> highlight = {"setcolor 1",
+                                              "outtextxy 335 " + std::to_string(ys[entry]) + " " + quoted(texts[entry]),
+                                              "delay 500", "setcolor 0", "bar 0 0 1300 700",
+                                              // the command's own clear
+                                              "setcolor 0", "bar 0 0 1300 700"};
         EXPECT_EQ(untimed_range(run.trace, at + 3, at + 10), highlight);
         ASSERT_GT(run.trace.size(), static_cast<std::size_t>(at + 6));
         EXPECT_EQ(time_of(run.trace[at + 6]), 8500) << "highlight not shown for 500 ms";
@@ -234,39 +244,38 @@ TEST_P(MenuClickTest, ChoosesTheEntryWhoseRectangleHoldsTheClick) {
     EXPECT_EQ(run.log, std::optional<std::string>(c.expected == Body::Autorun ? "1\n" : ""));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bounds, MenuClickTest,
-    ::testing::Values(
-        // >> AUTORUN: 310 < x < 1000, 250 < y < 350
-        MenuClick{"click", 310, 300, Body::None}, MenuClick{"click", 1000, 300, Body::None},
-        MenuClick{"click", 500, 250, Body::None}, MenuClick{"click", 500, 350, Body::None},
-        MenuClick{"click", 311, 300, Body::Autorun}, MenuClick{"click", 999, 251, Body::Autorun},
-        MenuClick{"click", 999, 349, Body::Autorun},
-        // >> PLAY: 330 < x < 800, 370 < y < 470
-        MenuClick{"click", 330, 400, Body::None}, MenuClick{"click", 800, 400, Body::None},
-        MenuClick{"click", 500, 470, Body::None}, MenuClick{"click", 500, 370, Body::None},
-        MenuClick{"click", 331, 371, Body::Play}, MenuClick{"click", 799, 469, Body::Play},
-        // right of ">> PLAY", inside the width of the first entry's rectangle
-        MenuClick{"click", 900, 400, Body::None},
-        // >> AJUTOR: 330 < x < 900, 530 < y < 600
-        MenuClick{"click", 330, 550, Body::None}, MenuClick{"click", 900, 550, Body::None},
-        MenuClick{"click", 500, 530, Body::None}, MenuClick{"click", 500, 600, Body::None},
-        MenuClick{"click", 331, 531, Body::Help}, MenuClick{"click", 899, 599, Body::Help},
-        // the gaps between the entries, and the heading
-        MenuClick{"click", 500, 360, Body::None}, MenuClick{"click", 500, 500, Body::None},
-        MenuClick{"click", 400, 130, Body::None},
-        // the right button counts like the left one, the middle one not at all
-        MenuClick{"rclick", 500, 400, Body::Play}, MenuClick{"mclick", 500, 400, Body::None}),
-    [](const ::testing::TestParamInfo<MenuClick> &info) {
-        return std::string(info.param.button) + "_" + std::to_string(info.param.x) + "_" +
-               std::to_string(info.param.y);
-    });
+INSTANTIATE_TEST_SUITE_P(Bounds, MenuClickTest,
+                         ::testing::Values(
+                             // >> AUTORUN: 310 < x < 1000, 250 < y < 350
+                             MenuClick{"click", 310, 300, Body::None}, MenuClick{"click", 1000, 300, Body::None},
+                             MenuClick{"click", 500, 250, Body::None}, MenuClick{"click", 500, 350, Body::None},
+                             MenuClick{"click", 311, 300, Body::Autorun}, MenuClick{"click", 999, 251, Body::Autorun},
+                             MenuClick{"click", 999, 349, Body::Autorun},
+                             // >> PLAY: 330 < x < 800, 370 < y < 470
+                             MenuClick{"click", 330, 400, Body::None}, MenuClick{"click", 800, 400, Body::None},
+                             MenuClick{"click", 500, 470, Body::None}, MenuClick{"click", 500, 370, Body::None},
+                             MenuClick{"click", 331, 371, Body::Play}, MenuClick{"click", 799, 469, Body::Play},
+                             // right of ">> PLAY", inside the width of the first entry's rectangle
+                             MenuClick{"click", 900, 400, Body::None},
+                             // >> AJUTOR: 330 < x < 900, 530 < y < 600
+                             MenuClick{"click", 330, 550, Body::None}, MenuClick{"click", 900, 550, Body::None},
+                             MenuClick{"click", 500, 530, Body::None}, MenuClick{"click", 500, 600, Body::None},
+                             MenuClick{"click", 331, 531, Body::Help}, MenuClick{"click", 899, 599, Body::Help},
+                             // the gaps between the entries, and the heading
+                             MenuClick{"click", 500, 360, Body::None}, MenuClick{"click", 500, 500, Body::None},
+                             MenuClick{"click", 400, 130, Body::None},
+                             // the right button counts like the left one, the middle one not at all
+                             MenuClick{"rclick", 500, 400, Body::Play}, MenuClick{"mclick", 500, 400, Body::None}),
+                         [](const ::testing::TestParamInfo<MenuClick> &info) {
+                             return std::string(info.param.button) + "_" + std::to_string(info.param.x) + "_" +
+                                    std::to_string(info.param.y);
+                         });
 
 struct PendingInput {
     const char *name;
-    const char *script;  // input made before the menu is drawn
-    int x, y;            // the position the menu's first poll must read
-    const char *entry;   // the entry it must highlight
+    const char *script; // input made before the menu is drawn
+    int x, y;           // the position the menu's first poll must read
+    const char *entry;  // the entry it must highlight
 };
 
 std::ostream &operator<<(std::ostream &os, const PendingInput &p) { return os << p.name; }
@@ -285,23 +294,20 @@ TEST_P(MenuPendingInputTest, FirstPollHandlesWhatWaitsFromTheStartUp) {
     ASSERT_GE(at, 0);
     EXPECT_EQ(run.trace[at], std::to_string(kStartupEnd + 2) + " mouseup 1");
     EXPECT_EQ(untimed_range(run.trace, at + 1, at + 5),
-              (std::vector<std::string>{"mouseclickx " + std::to_string(p.x),
-                                        "mouseclicky " + std::to_string(p.y), "setcolor 1",
-                                        std::string("outtextxy 335 ") + p.entry}));
+              (std::vector<std::string>{"mouseclickx " + std::to_string(p.x), "mouseclicky " + std::to_string(p.y),
+                                        "setcolor 1", std::string("outtextxy 335 ") + p.entry}));
     EXPECT_EQ(count_lines(run.trace, "mouseup 1"), 1) << "one release flag, reported once";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     BeforeTheMenu, MenuPendingInputTest,
-    ::testing::Values(
-        PendingInput{"ClickDuringTitle", "1000 click 500 300\n", 500, 300,
-                     "270 \">> AUTORUN\""},
-        PendingInput{"ClickDuringCredits", "5000 click 500 400\n", 500, 400, "400 \">> PLAY\""},
-        PendingInput{"TwoClicksGiveTheSecondPosition", "5000 click 500 400\n6000 click 500 560\n",
-                     500, 560, "530 \">> AJUTOR\""},
-        PendingInput{"HeldPressMovesThePosition",
-                     "4000 press 500 400\n5000 release 500 400\n6000 press 500 560\n", 500, 560,
-                     "530 \">> AJUTOR\""}),
+    ::testing::Values(PendingInput{"ClickDuringTitle", "1000 click 500 300\n", 500, 300, "270 \">> AUTORUN\""},
+                      PendingInput{"ClickDuringCredits", "5000 click 500 400\n", 500, 400, "400 \">> PLAY\""},
+                      PendingInput{"TwoClicksGiveTheSecondPosition", "5000 click 500 400\n6000 click 500 560\n", 500,
+                                   560, "530 \">> AJUTOR\""},
+                      PendingInput{"HeldPressMovesThePosition",
+                                   "4000 press 500 400\n5000 release 500 400\n6000 press 500 560\n", 500, 560,
+                                   "530 \">> AJUTOR\""}),
     [](const ::testing::TestParamInfo<PendingInput> &info) { return info.param.name; });
 
 struct KeyCase {
@@ -330,39 +336,37 @@ TEST_P(MenuKeyTest, OnlyKeysThatTypeACharacterEndTheProgram) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, MenuKeyTest,
-    ::testing::Values(KeyCase{"q", true}, KeyCase{"5", true}, KeyCase{">", true},
-                      KeyCase{"space", true}, KeyCase{"Enter", true}, KeyCase{"Escape", true},
-                      KeyCase{"Backspace", true}, KeyCase{"Tab", true}, KeyCase{"Left", false},
-                      KeyCase{"Right", false}, KeyCase{"Up", false}, KeyCase{"Down", false},
-                      KeyCase{"F1", false}, KeyCase{"F12", false}, KeyCase{"Shift", false},
-                      KeyCase{"Ctrl", false}, KeyCase{"Alt", false}),
-    [](const ::testing::TestParamInfo<KeyCase> &info) {
-        std::string name = info.param.key;
-        if (name == ">") return std::string("Greater");
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Keys, MenuKeyTest,
+                         ::testing::Values(KeyCase{"q", true}, KeyCase{"5", true}, KeyCase{">", true},
+                                           KeyCase{"space", true}, KeyCase{"Enter", true}, KeyCase{"Escape", true},
+                                           KeyCase{"Backspace", true}, KeyCase{"Tab", true}, KeyCase{"Left", false},
+                                           KeyCase{"Right", false}, KeyCase{"Up", false}, KeyCase{"Down", false},
+                                           KeyCase{"F1", false}, KeyCase{"F12", false}, KeyCase{"Shift", false},
+                                           KeyCase{"Ctrl", false}, KeyCase{"Alt", false}),
+                         [](const ::testing::TestParamInfo<KeyCase> &info) {
+                             std::string name = info.param.key;
+                             if (name == ">")
+                                 return std::string("Greater");
+                             return name;
+                         });
 
 TEST(MainLoop, ChooserLeftThroughMeniuShowsTheMenuAgain) {
     // Autorun chosen, the chooser left through MENIU: the menu comes back and takes a second
     // command (help) as the first time.
-    ReplayRun run = run_replay(
-        choose(kAutorunEntry).click(9000, kMeniuButton).click(10000, kHelpEntry).key(11000).text());
+    ReplayRun run =
+        run_replay(choose(kAutorunEntry).click(9000, kMeniuButton).click(10000, kHelpEntry).key(11000).text());
     SCOPED_TRACE(run.context());
     ASSERT_EQ(run.status, 0);
 
     int click = find_line(run.trace, "mouseclicky 50");
     ASSERT_GE(click, 0);
-    std::vector<std::string> expected = {"settextstyle 4 0 7", "setcolor 1",
-                                         "outtextxy 900 0 " + quoted("MENIU"), "delay 500",
-                                         "setcolor 0", "bar 0 0 1300 700"};
+    std::vector<std::string> expected = {"settextstyle 4 0 7", "setcolor 1", "outtextxy 900 0 " + quoted("MENIU"),
+                                         "delay 500",          "setcolor 0", "bar 0 0 1300 700"};
     expected.insert(expected.end(), kMenuDrawing.begin(), kMenuDrawing.end());
-    EXPECT_EQ(untimed_range(run.trace, click + 1, click + 1 + static_cast<int>(expected.size())),
-              expected);
+    EXPECT_EQ(untimed_range(run.trace, click + 1, click + 1 + static_cast<int>(expected.size())), expected);
     EXPECT_GE(find_line(run.trace, "outtextxy 10 10 " + quoted("AJUTOR"), click), 0);
     EXPECT_EQ(run.log, std::optional<std::string>(""));
 }
 
-}  // namespace
-}  // namespace scenario
+} // namespace
+} // namespace scenario

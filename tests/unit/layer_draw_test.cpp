@@ -29,8 +29,8 @@ TEST_F(DrawTest, BarFillsFromTopLeftToOneShortOfBottomRight) {
         {5000, 5000, 6000, 6000, 0, {1300, 700, 0, 0}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(::testing::Message() << "bar(" << c.left << ", " << c.top << ", " << c.right << ", "
-                                          << c.bottom << ")");
+        SCOPED_TRACE(::testing::Message()
+                     << "bar(" << c.left << ", " << c.top << ", " << c.right << ", " << c.bottom << ")");
         open();
         setcolor(LIGHTCYAN);
         bar(c.left, c.top, c.right, c.bottom);

@@ -34,7 +34,7 @@ TEST_F(InputTest, WhichButtonsAndEventsCount) {
         {"5 mclick 11 12\n", false, 0, 0},
         {"5 press 11 12\n", false, 11, 12},
         {"5 release 11 12\n", true, 11, 12},
-        {"5 click 11 12\n6 press 500 600\n", true, 500, 600},           // still held: its press
+        {"5 click 11 12\n6 press 500 600\n", true, 500, 600},            // still held: its press
         {"5 click 11 12\n6 press 500 600\n7 release 1 2\n", true, 1, 2}, // pressed and released again
         {"5 click 11 12\n6 mclick 500 600\n", true, 11, 12},
     };
