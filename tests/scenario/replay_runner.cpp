@@ -1,42 +1,19 @@
-// Runs hanoi-replay as a child process (fork and exec, three pipes served with poll so that no
-// pipe can fill up and block either side), and the trace and snapshot helpers of replay_runner.h.
+// Runs hanoi-replay through support/replay_process.h and splits its trace into lines, and the trace
+// and snapshot helpers of replay_runner.h.
 #include "replay_runner.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
+#include <utility>
 
 namespace scenario {
 
 namespace {
-
-// A run of the virtual clock takes well under a second of real time; a run still going after this
-// long is hung, and is stopped so that the test reports it instead of waiting forever.
-constexpr auto kWatchdog = std::chrono::seconds(120);
-
-std::string read_file(const std::string &path, bool *exists) {
-    std::ifstream in(path, std::ios::binary);
-    *exists = static_cast<bool>(in);
-    std::ostringstream out;
-    if (in)
-        out << in.rdbuf();
-    return out.str();
-}
-
-void set_nonblocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
 std::vector<std::string> split_lines(const std::string &text) {
     std::vector<std::string> lines;
@@ -52,38 +29,6 @@ std::vector<std::string> split_lines(const std::string &text) {
 }
 
 } // namespace
-
-// ---- TempDir -----------------------------------------------------------------------------------
-
-TempDir::TempDir() {
-    const char *base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/hanoi-scenario-XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data()))
-        throw std::runtime_error("mkdtemp: " + std::string(strerror(errno)));
-    path_ = buf.data();
-}
-
-TempDir::~TempDir() {
-    if (path_.empty())
-        return;
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
-TempDir::TempDir(TempDir &&other) noexcept : path_(std::move(other.path_)) { other.path_.clear(); }
-
-TempDir &TempDir::operator=(TempDir &&other) noexcept {
-    if (this != &other) {
-        std::error_code ec;
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, ec);
-        path_ = std::move(other.path_);
-        other.path_.clear();
-    }
-    return *this;
-}
 
 // ---- ReplayRun ---------------------------------------------------------------------------------
 
@@ -109,105 +54,12 @@ ReplayRun run_replay(const std::string &script, const std::optional<std::string>
     if (existing_log) {
         std::ofstream(run.file("test.out"), std::ios::binary) << *existing_log;
     }
-
-    int in_pipe[2], out_pipe[2], err_pipe[2];
-    if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0 || pipe(err_pipe) != 0)
-        throw std::runtime_error("pipe: " + std::string(strerror(errno)));
-
-    pid_t pid = fork();
-    if (pid < 0)
-        throw std::runtime_error("fork: " + std::string(strerror(errno)));
-    if (pid == 0) {
-        if (chdir(run.dir.path().c_str()) != 0)
-            _exit(126);
-        dup2(in_pipe[0], STDIN_FILENO);
-        dup2(out_pipe[1], STDOUT_FILENO);
-        dup2(err_pipe[1], STDERR_FILENO);
-        for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]})
-            close(fd);
-        execl(HANOI_REPLAY, HANOI_REPLAY, static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    close(in_pipe[0]);
-    close(out_pipe[1]);
-    close(err_pipe[1]);
-
-    // A child that stops reading its input early must not kill the test with SIGPIPE.
-    signal(SIGPIPE, SIG_IGN);
-    int to_child = in_pipe[1];
-    int from_out = out_pipe[0];
-    int from_err = err_pipe[0];
-    set_nonblocking(to_child);
-
-    std::string out_text;
-    std::size_t written = 0;
-    if (script.empty()) {
-        close(to_child);
-        to_child = -1;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + kWatchdog;
-    char buf[65536];
-    while (from_out >= 0 || from_err >= 0) {
-        if (std::chrono::steady_clock::now() > deadline && !run.killed_by_watchdog) {
-            kill(pid, SIGKILL);
-            run.killed_by_watchdog = true;
-        }
-        pollfd fds[3];
-        int count = 0;
-        int out_slot = -1, err_slot = -1, in_slot = -1;
-        if (from_out >= 0) {
-            fds[count] = {from_out, POLLIN, 0};
-            out_slot = count++;
-        }
-        if (from_err >= 0) {
-            fds[count] = {from_err, POLLIN, 0};
-            err_slot = count++;
-        }
-        if (to_child >= 0) {
-            fds[count] = {to_child, POLLOUT, 0};
-            in_slot = count++;
-        }
-        if (poll(fds, count, 1000) < 0) {
-            if (errno == EINTR)
-                continue;
-            throw std::runtime_error("poll: " + std::string(strerror(errno)));
-        }
-        auto drain = [&](int slot, int &fd, std::string &sink) {
-            if (slot < 0 || !(fds[slot].revents & (POLLIN | POLLHUP | POLLERR)))
-                return;
-            ssize_t got = read(fd, buf, sizeof buf);
-            if (got > 0) {
-                sink.append(buf, static_cast<std::size_t>(got));
-            } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
-                close(fd);
-                fd = -1;
-            }
-        };
-        drain(out_slot, from_out, out_text);
-        drain(err_slot, from_err, run.err);
-        if (in_slot >= 0 && (fds[in_slot].revents & (POLLOUT | POLLERR | POLLHUP))) {
-            ssize_t put = write(to_child, script.data() + written, script.size() - written);
-            if (put > 0)
-                written += static_cast<std::size_t>(put);
-            if (written == script.size() || (put < 0 && errno != EAGAIN && errno != EINTR)) {
-                close(to_child);
-                to_child = -1;
-            }
-        }
-    }
-    if (to_child >= 0)
-        close(to_child);
-
-    int wstatus = 0;
-    while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
-    }
-    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    run.trace = split_lines(out_text);
-
-    bool exists = false;
-    std::string log = read_file(run.file("test.out"), &exists);
-    if (exists)
-        run.log = log;
+    support::ReplayResult result = support::run_replay(HANOI_REPLAY, script, run.dir);
+    run.status = result.status;
+    run.killed_by_watchdog = result.hung;
+    run.trace = split_lines(result.trace);
+    run.err = std::move(result.err);
+    run.log = std::move(result.log);
     return run;
 }
 

@@ -10,23 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "support/replay_process.h"
+
 namespace scenario {
 
-// A directory of its own under $TMPDIR (or /tmp), removed with everything in it on destruction.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(TempDir &&other) noexcept;
-    TempDir &operator=(TempDir &&other) noexcept;
-    TempDir(const TempDir &) = delete;
-    TempDir &operator=(const TempDir &) = delete;
-
-    const std::string &path() const { return path_; }
-
-  private:
-    std::string path_;
-};
+// The scratch directory a run works in; some tests make their own.
+using support::TempDir;
 
 // Everything one run of hanoi-replay left behind. The working directory lives as long as the
 // result, so snapshots written by the script can still be read.
