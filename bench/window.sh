@@ -25,18 +25,18 @@ click() { xdotool mousemove --sync "$1" "$2" click 1; sleep "${3:-0.8}"; }
 "$build/hanoi" &
 game=$!
 sleep 7.8
-echo "cpu_menu $(cpu_percent $game 4)"
+echo "cpu_menu $(cpu_percent $game 8)"
 click 400 420                    # >> PLAY
-echo "cpu_chooser $(cpu_percent $game 4)"
+echo "cpu_chooser $(cpu_percent $game 8)"
 click 1000 50                    # MENIU
 click 400 560                    # >> AJUTOR
-echo "cpu_help $(cpu_percent $game 4)"
+echo "cpu_help $(cpu_percent $game 8)"
 click 1000 50                    # MENIU
 click 400 420                    # >> PLAY
 click 1050 200 1.2               # 3 disks
-echo "cpu_play $(cpu_percent $game 4)"
+echo "cpu_play $(cpu_percent $game 8)"
 click 250 425 0.3                # the top disk
-echo "cpu_destination $(cpu_percent $game 4)"
+echo "cpu_destination $(cpu_percent $game 8)"
 click 650 400                    # onto tower 2
 click 1000 50                    # MENIU
 click 400 300                    # >> AUTORUN

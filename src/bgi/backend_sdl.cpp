@@ -19,7 +19,7 @@ namespace {
 // screen makes in a row between two steps never block.
 constexpr Uint64 kSpinMicros = 2000;
 // How long one idle poll may block; any event ends it at once.
-constexpr int kIdleWaitMs = 10;
+constexpr int kIdleWaitMs = 20;
 
 struct Window {
     SDL_Window *window = nullptr;
