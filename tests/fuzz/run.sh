@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # run.sh BUILD SECONDS: builds the replay script reader's libFuzzer target with clang (address and
-# undefined-behaviour sanitizers) into BUILD and runs it for SECONDS from the seed corpus.
+# undefined-behaviour sanitizers) into BUILD and runs it for SECONDS, starting from the inputs in corpus/.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
