@@ -26,11 +26,7 @@ kill -0 "$game_pid" 2>/dev/null || fail "expected the game to wait for the desti
 close_and_check "play mode with a disk selected" ""
 
 start_at_menu
-choose_disks 420 1
-wait_for_colour 100 500 300 50 e0ffff 10000 5 "the disk on tower 1"
-click 250 525
-pause_between_clicks
-click 650 400
+win_one_disk_game
 wait_for_colour 50 300 1250 65 ffff00 2000 4 "the yellow victory text"
 close_and_check "victory screen" $'1 2\n'
 echo "PASS"

@@ -223,6 +223,16 @@ choose_disks() {
     click $((250 + 400 * col)) $((200 + 300 * row))
 }
 
+# From the menu, ">> PLAY" with one disk; the disk (LIGHTCYAN) is clicked on tower 1, then the peg
+# area of tower 2: the move that wins.
+win_one_disk_game() {
+    choose_disks 420 1
+    wait_for_colour 100 500 300 50 e0ffff 10000 5 "the disk on tower 1"
+    click 250 525
+    pause_between_clicks
+    click 650 400
+}
+
 # Closes the window while the screen named WHAT is up and checks that the game ends within 2 s
 # with status 0 and the move log holding LOG; prints how long the end took after the message.
 close_and_check() {

@@ -7,13 +7,7 @@ source "$(dirname "$0")/lib.sh"
 
 start_display
 start_at_menu
-choose_disks 420 1
-
-# One disk, LIGHTCYAN (224, 255, 255), on tower 1.
-wait_for_colour 100 500 300 50 e0ffff 10000 5 "the disk on tower 1"
-click 250 525
-pause_between_clicks
-click 650 400
+win_one_disk_game
 wait_for_log $'1 2\n' 3
 
 # "Bravo!!! Ti-ai indeplinit misiunea!" in YELLOW at (50, 300), 53 pixels high, for 3 s.
