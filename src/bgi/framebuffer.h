@@ -43,4 +43,7 @@ class Framebuffer {
     Rect dirty_;
 };
 
+// The picture the operations draw into (empty before initgraph).
+const Framebuffer &framebuffer();
+
 } // namespace bgi

@@ -1,54 +1,71 @@
-// graphics.cpp: the fourteen operations over one framebuffer, one input state and the linked
-// backend. Each call adds one line to the backend's trace (polls only when they report something).
+// graphics.cpp: the fourteen operations over one framebuffer, the input state and the linked
+// backend. With a trace sink set, each call hands it one line (polls only when they report
+// something).
 #include "bgi/graphics.h"
 
 #include <algorithm>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "bgi/backend.h"
 #include "bgi/framebuffer.h"
 #include "bgi/input.h"
 #include "bgi/palette.h"
+#include "bgi/platform/backend.h"
 #include "bgi/text.h"
+#include "bgi/trace.h"
 
 namespace {
 
+namespace platform = bgi::platform;
+
 bgi::Framebuffer fb;
-bgi::Input input;
 bgi::TextStyle style;
 int colour = WHITE;
+bgi::TraceSink trace_sink = nullptr;
 
 // One trace line: the backend's time at the call's start, the operation and its arguments.
 template <typename... Args> void trace(const char *format, Args... args) {
+    if (trace_sink == nullptr)
+        return;
     char line[128];
-    int stamp = std::snprintf(line, sizeof line, "%ld ", bgi::backend::now_ms());
+    const int stamp = std::snprintf(line, sizeof line, "%" PRId64 " ", platform::now_ms());
     std::snprintf(line + stamp, sizeof line - stamp, format, args...);
-    bgi::backend::trace(line);
+    trace_sink(line);
 }
 
 // The picture reaches the display only where the game waits or polls, and only if it changed.
 void present_changes() {
-    if (!fb.dirty().empty())
-        bgi::backend::present();
+    if (fb.dirty().empty())
+        return;
+    platform::present(fb, fb.dirty());
+    fb.clean();
 }
 
 } // namespace
 
+namespace bgi {
+
+void set_trace_sink(TraceSink sink) { trace_sink = sink; }
+
+const Framebuffer &framebuffer() { return fb; }
+
+} // namespace bgi
+
 void initgraph(int * /*device*/, int * /*mode*/, const char * /*path*/, int size_width, int size_height) {
     trace("initgraph %d %d", size_width, size_height);
     fb.reset(size_width, size_height);
-    input = bgi::Input{};
+    bgi::input().reset(fb.width(), fb.height());
     style = bgi::TextStyle{};
     colour = WHITE;
-    bgi::backend::open(fb, input);
+    platform::open(fb);
 }
 
 void closegraph() {
     trace("closegraph");
     present_changes();
-    bgi::backend::close();
+    platform::close();
 }
 
 void setcolor(int c) {
@@ -64,15 +81,17 @@ void settextstyle(int font, int direction, int char_size) {
 void outtextxy(int x, int y, const char *str) {
     if (str == nullptr)
         str = "";
-    std::string line =
-        std::to_string(bgi::backend::now_ms()) + " outtextxy " + std::to_string(x) + " " + std::to_string(y) + " \"";
-    for (const char *p = str; *p; ++p) {
-        if (*p == '"' || *p == '\\')
-            line += '\\';
-        line += *p;
+    if (trace_sink != nullptr) {
+        std::string line =
+            std::to_string(platform::now_ms()) + " outtextxy " + std::to_string(x) + " " + std::to_string(y) + " \"";
+        for (const char *p = str; *p; ++p) {
+            if (*p == '"' || *p == '\\')
+                line += '\\';
+            line += *p;
+        }
+        line += '"';
+        trace_sink(line.c_str());
     }
-    line += '"';
-    bgi::backend::trace(line.c_str());
     bgi::draw_text(fb, style, x, y, str, bgi::palette_rgb(colour));
 }
 
@@ -107,38 +126,38 @@ void line(int x0, int y0, int x1, int y1) {
 void delay(unsigned int msec) {
     trace("delay %u", msec);
     present_changes();
-    bgi::backend::wait(msec);
+    platform::wait(msec);
 }
 
 bool mouseup() {
     present_changes();
-    bgi::backend::pump();
-    if (input.take_release()) {
+    platform::pump();
+    if (bgi::input().take_release()) {
         trace("mouseup 1");
         return true;
     }
-    bgi::backend::idle();
+    platform::idle();
     return false;
 }
 
 int mouseclickx() {
-    trace("mouseclickx %d", input.x());
-    return input.x();
+    trace("mouseclickx %d", bgi::input().x());
+    return bgi::input().x();
 }
 
 int mouseclicky() {
-    trace("mouseclicky %d", input.y());
-    return input.y();
+    trace("mouseclicky %d", bgi::input().y());
+    return bgi::input().y();
 }
 
 int kbhit() {
     present_changes();
-    bgi::backend::pump();
-    if (input.key_waiting()) {
+    platform::pump();
+    if (bgi::input().key_waiting()) {
         trace("kbhit 1");
         return 1;
     }
-    bgi::backend::idle();
+    platform::idle();
     return 0;
 }
 

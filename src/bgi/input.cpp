@@ -1,20 +1,33 @@
-// input.cpp: the release flag, the click position and the typed-character queue.
+// input.cpp: the input state and the core's side of the backend contract: every backend reports
+// its raw events here, and the rules of which of them count are applied once, for all.
 #include "bgi/input.h"
+
+#include <cstdlib>
+
+#include "bgi/platform/backend.h"
 
 namespace bgi {
 
-void Input::press(int x, int y) {
-    x_ = x;
-    y_ = y;
+void Input::reset(int width, int height) {
+    *this = Input{};
+    width_ = width;
+    height_ = height;
 }
 
-void Input::release(int x, int y) {
+void Input::button(Button which, bool pressed, int x, int y) {
+    if (which != Button::Left && which != Button::Right)
+        return;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return;
     x_ = x;
     y_ = y;
-    released_ = true;
+    if (!pressed)
+        released_ = true;
 }
 
-void Input::type(char ch) {
+void Input::key(char ch) {
+    if (ch == 0)
+        return;
     if (count_ == kQueueSize) {
         head_ = (head_ + 1) % kQueueSize;
         --count_;
@@ -24,9 +37,25 @@ void Input::type(char ch) {
 }
 
 bool Input::take_release() {
-    bool was = released_;
+    const bool was = released_;
     released_ = false;
     return was;
+}
+
+Input &input() {
+    static Input state;
+    return state;
+}
+
+void report_button(Button button, bool pressed, int x, int y) { input().button(button, pressed, x, y); }
+
+void report_key(char ch) { input().key(ch); }
+
+// The game has no way out of its own but a typed key; the move log is written line by line and
+// closed by the static destructors that exit runs.
+void report_closed() {
+    platform::close();
+    std::exit(0);
 }
 
 } // namespace bgi

@@ -1,16 +1,22 @@
-// input.h: the layer's input state. One release flag (not a count), the position of the latest
-// left or right press or release, and the queue of typed characters, which the game never reads.
+// input.h: the layer's input state, and the rules of which raw events count. One release flag (not
+// a count), the position of the latest left or right press or release, and the queue of typed
+// characters, which the game never reads.
 #pragma once
+
+#include "bgi/platform/backend.h"
 
 namespace bgi {
 
 class Input {
   public:
-    // Left or right button; the backend passes positions inside the drawing area.
-    void press(int x, int y);
-    void release(int x, int y);
-    // A key that produced a character.
-    void type(char ch);
+    // Forgets every event; from now on only positions inside width x height count.
+    void reset(int width, int height);
+
+    // Raw events from a backend. Only the left and right buttons count, and only inside the
+    // drawing area (a held button also reports the pointer outside the window); only keys that
+    // type a character count.
+    void button(Button which, bool pressed, int x, int y);
+    void key(char ch);
 
     // mouseup: reports and clears the release flag.
     bool take_release();
@@ -21,10 +27,14 @@ class Input {
   private:
     static constexpr int kQueueSize = 32;
 
+    int width_ = 0, height_ = 0;
     bool released_ = false;
     int x_ = 0, y_ = 0;
     char queue_[kQueueSize] = {};
     int head_ = 0, count_ = 0; // when full, a new character pushes out the oldest
 };
+
+// The one input state of the process, which the operations read and the backend's reports write.
+Input &input();
 
 } // namespace bgi

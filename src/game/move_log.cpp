@@ -1,5 +1,5 @@
 // move_log.cpp: the move log stream and its two line kinds.
-#include "game/move_log.h"
+#include "move_log.h"
 
 std::ofstream fout("test.out");
 

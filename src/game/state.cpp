@@ -1,5 +1,5 @@
 // state.cpp: the game's process-wide state and its reset.
-#include "game/state.h"
+#include "state.h"
 
 int xx[5];
 int yy[5];

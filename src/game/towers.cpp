@@ -1,7 +1,7 @@
 // towers.cpp: the move step, the move rule and the hit rectangles on the tower arrays.
-#include "game/towers.h"
+#include "towers.h"
 
-#include "game/state.h"
+#include "state.h"
 
 void Muta_Disc(int i, int j) {
     nr[j] = nr[j] + 1;

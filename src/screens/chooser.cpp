@@ -1,8 +1,8 @@
 // chooser.cpp: the disk-count chooser's six digit boxes and the MENIU button.
-#include "screens/chooser.h"
+#include "chooser.h"
 
 #include "bgi/graphics.h"
-#include "screens/common.h"
+#include "common.h"
 
 namespace {
 

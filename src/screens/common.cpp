@@ -1,5 +1,5 @@
 // common.cpp: the screen clear, the click poll and the MENIU button.
-#include "screens/common.h"
+#include "common.h"
 
 #include "bgi/graphics.h"
 

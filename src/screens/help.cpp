@@ -1,8 +1,8 @@
 // help.cpp: the rules page with its MENIU button, and the victory screen.
-#include "screens/help.h"
+#include "help.h"
 
 #include "bgi/graphics.h"
-#include "screens/common.h"
+#include "common.h"
 
 void Ajutor() {
     Buton_Meniu();

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "bgi/headless.h"
+#include "replay/script.h"
 
 namespace {
 
@@ -20,9 +20,9 @@ void fail(const char *what, const std::string &detail) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string text(reinterpret_cast<const char *>(data), size);
     std::istringstream in(text);
-    bgi::headless::Script script;
+    replay::Script script;
     std::string error;
-    if (!bgi::headless::parse_script(in, 1300, 700, script, error)) {
+    if (!replay::parse_script(in, 1300, 700, script, error)) {
         long line = 0;
         if (std::sscanf(error.c_str(), "script line %ld: ", &line) != 1 || line < 1)
             fail("error without a line number", error);
@@ -31,11 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             lines += ch == '\n';
         if (line > lines)
             fail("error names a line past the end", error);
-        if (!script.events.empty())
+        if (!script.events.empty() || !script.snaps.empty())
             fail("rejected script produced events", error);
         return 0;
     }
-    long last = 0;
+    int64_t last = 0;
     for (const bgi::headless::Event &e : script.events) {
         if (e.time < last)
             fail("events out of time order", std::to_string(e.time));
@@ -43,6 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             fail("event outside the drawing area", std::to_string(e.x) + " " + std::to_string(e.y));
         last = e.time;
     }
+    for (const replay::Snap &snap : script.snaps)
+        if (snap.time > script.limit)
+            fail("snapshot after the limit", snap.file);
     if (script.limit < last)
         fail("limit before the last event", std::to_string(script.limit));
     return 0;

@@ -11,17 +11,19 @@
 
 #include "bgi/framebuffer.h"
 #include "bgi/graphics.h"
-#include "bgi/headless.h"
+#include "bgi/platform/headless.h"
 #include "game/state.h"
+#include "replay/script.h"
+#include "replay/session.h"
 
 class GameSession : public ::testing::Test {
   protected:
     // A window whose clock may run far beyond any game, so the session never hits its limit.
     void open() {
-        bgi::headless::Script script;
+        replay::Script script;
         script.limit = 10'000'000;
         trace.clear();
-        bgi::headless::start(script, &trace);
+        replay::start(script, &trace);
         initgraph(&driver, &mode, "", 1300, 700);
         Goleste_TOT();
         w = getmaxx();
@@ -41,7 +43,7 @@ class GameSession : public ::testing::Test {
 
     size_t trace_lines() const { return calls().size(); }
 
-    static uint32_t pixel(int x, int y) { return bgi::headless::framebuffer().at(x, y); }
+    static uint32_t pixel(int x, int y) { return bgi::framebuffer().at(x, y); }
 
     std::string trace;
     int driver = 0, mode = 0;

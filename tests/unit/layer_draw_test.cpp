@@ -131,7 +131,7 @@ std::vector<uint32_t> region(int x0, int y0, int x1, int y1) {
     std::vector<uint32_t> pixels;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
-            pixels.push_back(bgi::headless::framebuffer().at(x, y));
+            pixels.push_back(bgi::framebuffer().at(x, y));
     return pixels;
 }
 

@@ -9,21 +9,23 @@
 
 #include "bgi/framebuffer.h"
 #include "bgi/graphics.h"
-#include "bgi/headless.h"
+#include "bgi/platform/headless.h"
+#include "replay/script.h"
+#include "replay/session.h"
 
 class LayerTest : public ::testing::Test {
   protected:
     // Opens a fresh 1300 x 700 session whose input comes from script.
     void open(const std::string &script = "") {
         std::istringstream in(script);
-        bgi::headless::Script parsed;
+        replay::Script parsed;
         std::string error;
-        ASSERT_TRUE(bgi::headless::parse_script(in, 1300, 700, parsed, error)) << error;
-        bgi::headless::start(parsed, &trace);
+        ASSERT_TRUE(replay::parse_script(in, 1300, 700, parsed, error)) << error;
+        replay::start(parsed, &trace);
         initgraph(&driver, &mode, "", 1300, 700);
     }
 
-    static uint32_t pixel(int x, int y) { return bgi::headless::framebuffer().at(x, y); }
+    static uint32_t pixel(int x, int y) { return bgi::framebuffer().at(x, y); }
 
     // Pixels of the drawing area that are not black, and their bounding box.
     struct Painted {
@@ -32,7 +34,7 @@ class LayerTest : public ::testing::Test {
     };
     static Painted painted() {
         Painted p;
-        const bgi::Framebuffer &fb = bgi::headless::framebuffer();
+        const bgi::Framebuffer &fb = bgi::framebuffer();
         for (int y = 0; y < fb.height(); ++y)
             for (int x = 0; x < fb.width(); ++x)
                 if (fb.at(x, y) != 0) {

@@ -158,7 +158,7 @@ TEST_F(InputTest, SnapshotShowsThePictureAsTheClockReachedItsTime) {
     setcolor(RED);
     bar(0, 0, 10, 10); // time 100: after the second
     delay(100);
-    EXPECT_TRUE(bgi::headless::unreached_snaps().empty());
+    EXPECT_TRUE(replay::unreached_snaps().empty());
 
     struct Expect {
         std::string file;

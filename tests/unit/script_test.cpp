@@ -1,36 +1,48 @@
-// script_test.cpp: the replay script reader: what each command becomes, the time limit, and
-// malformed lines rejected with their line number.
+// script_test.cpp: the replay script reader: the raw events each command becomes, the time limit,
+// and malformed lines rejected with their line number.
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 
-#include "bgi/headless.h"
+#include "replay/script.h"
 
 namespace {
 
 using bgi::headless::Event;
 using Kind = Event::Kind;
 
-bool parse(const std::string &text, bgi::headless::Script &script, std::string &error) {
+bool parse(const std::string &text, replay::Script &script, std::string &error) {
     std::istringstream in(text);
-    return bgi::headless::parse_script(in, 1300, 700, script, error);
+    return replay::parse_script(in, 1300, 700, script, error);
 }
 
 std::string describe(const Event &e) {
+    static const char *const kButtons[] = {"left", "middle", "right", "other"};
     switch (e.kind) {
-    case Kind::Press:
-        return std::to_string(e.time) + " press " + std::to_string(e.x) + " " + std::to_string(e.y);
-    case Kind::Release:
-        return std::to_string(e.time) + " release " + std::to_string(e.x) + " " + std::to_string(e.y);
+    case Kind::Button:
+        return std::to_string(e.time) + (e.pressed ? " press " : " release ") + kButtons[static_cast<int>(e.button)] +
+               " " + std::to_string(e.x) + " " + std::to_string(e.y);
     case Kind::Key:
         return std::to_string(e.time) + " key " + std::to_string(static_cast<int>(e.ch));
     case Kind::Close:
         return std::to_string(e.time) + " close";
-    case Kind::Snap:
-        return std::to_string(e.time) + " snap " + e.file;
     }
     return "?";
+}
+
+// Events and snapshots in one list, snapshots first at equal times (their order of effect).
+std::vector<std::string> describe(const replay::Script &script) {
+    std::vector<std::string> out;
+    size_t snap = 0;
+    for (const Event &e : script.events) {
+        for (; snap < script.snaps.size() && script.snaps[snap].time <= e.time; ++snap)
+            out.push_back(std::to_string(script.snaps[snap].time) + " snap " + script.snaps[snap].file);
+        out.push_back(describe(e));
+    }
+    for (; snap < script.snaps.size(); ++snap)
+        out.push_back(std::to_string(script.snaps[snap].time) + " snap " + script.snaps[snap].file);
+    return out;
 }
 
 TEST(ScriptParse, CommandsBecomeEventsInScriptOrder) {
@@ -39,35 +51,34 @@ TEST(ScriptParse, CommandsBecomeEventsInScriptOrder) {
         std::vector<std::string> events;
     };
     const Case cases[] = {
-        {"10 click 5 6\n", {"10 press 5 6", "10 release 5 6"}},
-        {"10 rclick 1299 699\n", {"10 press 1299 699", "10 release 1299 699"}},
-        {"10 mclick 5 6\n", {}},
-        {"10 press 1 2\n20 release 3 4\n", {"10 press 1 2", "20 release 3 4"}},
+        {"10 click 5 6\n", {"10 press left 5 6", "10 release left 5 6"}},
+        {"10 rclick 1299 699\n", {"10 press right 1299 699", "10 release right 1299 699"}},
+        {"10 mclick 5 6\n", {"10 press middle 5 6", "10 release middle 5 6"}},
+        {"10 press 1 2\n20 release 3 4\n", {"10 press left 1 2", "20 release left 3 4"}},
         {"5 key q\n5 key >\n5 key 5\n", {"5 key 113", "5 key 62", "5 key 53"}},
         {"1 key space\n2 key Enter\n3 key Escape\n4 key Backspace\n5 key Tab\n",
          {"1 key 32", "2 key 13", "3 key 27", "4 key 8", "5 key 9"}},
-        {"1 key Left\n2 key F12\n3 key Shift\n4 key Ctrl\n5 key Alt\n6 key Down\n", {}},
+        {"1 key Left\n2 key F12\n3 key Shift\n", {"1 key 0", "2 key 0", "3 key 0"}},
+        {"4 key Ctrl\n5 key Alt\n6 key Down\n", {"4 key 0", "5 key 0", "6 key 0"}},
         {"7 close\n", {"7 close"}},
-        {"0 snap a.png\n0 click 1 1\n", {"0 snap a.png", "0 press 1 1", "0 release 1 1"}},
+        {"0 snap a.png\n0 click 1 1\n", {"0 snap a.png", "0 press left 1 1", "0 release left 1 1"}},
+        {"5 snap b.png\n", {"5 snap b.png"}},
         {"# comment\n\n   \n  # indented comment\n3 close\n", {"3 close"}},
-        {"4 click 2 3\r\n", {"4 press 2 3", "4 release 2 3"}},
+        {"4 click 2 3\r\n", {"4 press left 2 3", "4 release left 2 3"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.script);
-        bgi::headless::Script script;
+        replay::Script script;
         std::string error;
         ASSERT_TRUE(parse(c.script, script, error)) << error;
-        std::vector<std::string> got;
-        for (const Event &e : script.events)
-            got.push_back(describe(e));
-        EXPECT_EQ(got, c.events);
+        EXPECT_EQ(describe(script), c.events);
     }
 }
 
 TEST(ScriptParse, LimitIsEndLineOrLastTimePlusAMinute) {
     struct Case {
         std::string script;
-        long limit;
+        int64_t limit;
     };
     const Case cases[] = {
         {"", 60000},
@@ -78,7 +89,7 @@ TEST(ScriptParse, LimitIsEndLineOrLastTimePlusAMinute) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.script);
-        bgi::headless::Script script;
+        replay::Script script;
         std::string error;
         ASSERT_TRUE(parse(c.script, script, error)) << error;
         EXPECT_EQ(script.limit, c.limit);
@@ -112,7 +123,7 @@ TEST(ScriptParse, MalformedLineNamesItsNumber) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.script);
-        bgi::headless::Script script;
+        replay::Script script;
         script.limit = 123;
         std::string error;
         EXPECT_FALSE(parse(c.script, script, error));

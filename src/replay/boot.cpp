@@ -1,32 +1,34 @@
-// replay_boot.cpp: hanoi-replay's start. Reads the script on stdin before any of the game's own
-// static initialisation (the move log is opened there), so a malformed script touches nothing.
+// boot.cpp: hanoi-replay's start. Reads the script on stdin before any of the game's own static
+// initialisation (the move log is opened there), so a malformed script touches nothing.
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 
-#include "bgi/headless.h"
+#include "bgi/platform/early_start.h"
+#include "replay/script.h"
+#include "replay/session.h"
 
 namespace {
 
 // The game's drawing area, which scripted coordinates must lie in.
 constexpr int kWidth = 1300, kHeight = 700;
 
-__attribute__((constructor(101))) void boot() {
+BGI_EARLY_START(boot) {
     std::string text;
     char chunk[4096];
     for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, stdin)) > 0;)
         text.append(chunk, got);
     std::istringstream in(text);
-    bgi::headless::Script script;
+    replay::Script script;
     std::string error;
-    if (!bgi::headless::parse_script(in, kWidth, kHeight, script, error)) {
+    if (!replay::parse_script(in, kWidth, kHeight, script, error)) {
         std::fprintf(stderr, "hanoi-replay: %s\n", error.c_str());
         std::exit(2);
     }
     static char trace_buffer[1 << 16];
     std::setvbuf(stdout, trace_buffer, _IOFBF, sizeof trace_buffer);
-    bgi::headless::start(std::move(script));
+    replay::start(std::move(script));
 }
 
 } // namespace

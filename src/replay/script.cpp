@@ -1,16 +1,17 @@
-// script.cpp: the replay script reader. One command per line, "T command args"; a malformed line
-// rejects the whole script with its line number, so a run never starts half-understood.
+// script.cpp: the replay script reader. Each line becomes the raw events a window would report
+// (a click is a press and a release, a key the character it types or none); which of them count
+// is the layer's business.
+#include "replay/script.h"
+
 #include <cctype>
 #include <istream>
 #include <sstream>
-#include <string>
-#include <vector>
 
-#include "bgi/headless.h"
-
-namespace bgi::headless {
+namespace replay {
 namespace {
 
+using bgi::Button;
+using bgi::headless::Event;
 using Kind = Event::Kind;
 
 // Keys by script name: the character each types, 0 for keys that type none.
@@ -26,12 +27,12 @@ constexpr NamedKey kNamedKeys[] = {
 };
 
 // Times up to about 31 years of milliseconds; more is surely a typing error.
-constexpr long kMaxTime = 1000000000000L;
+constexpr int64_t kMaxTime = 1000000000000;
 
-bool parse_number(const std::string &field, long max, long &out) {
+bool parse_number(const std::string &field, int64_t max, int64_t &out) {
     if (field.empty() || field.size() > 13)
         return false;
-    long value = 0;
+    int64_t value = 0;
     for (char ch : field) {
         if (!std::isdigit(static_cast<unsigned char>(ch)))
             return false;
@@ -57,7 +58,7 @@ struct LineReader {
 };
 
 // Reads one non-blank, non-comment line into events; false with r.error set if it is malformed.
-bool parse_line(LineReader &r, int width, int height, long &time, std::vector<Event> &events, bool &is_end) {
+bool parse_line(LineReader &r, int width, int height, int64_t &time, Script &script, bool &is_end) {
     if (!parse_number(r.fields[0], kMaxTime, time)) {
         r.error = "bad time '" + r.fields[0] + "'";
         return false;
@@ -73,7 +74,7 @@ bool parse_line(LineReader &r, int width, int height, long &time, std::vector<Ev
         command == "release") {
         if (!r.need(4))
             return false;
-        long x = 0, y = 0;
+        int64_t x = 0, y = 0;
         if (!parse_number(r.fields[2], kMaxTime, x) || !parse_number(r.fields[3], kMaxTime, y)) {
             r.error = "bad coordinates '" + r.fields[2] + " " + r.fields[3] + "'";
             return false;
@@ -83,17 +84,17 @@ bool parse_line(LineReader &r, int width, int height, long &time, std::vector<Ev
                       " x " + std::to_string(height) + " drawing area";
             return false;
         }
-        event.x = static_cast<int>(x);
-        event.y = static_cast<int>(y);
-        if (command == "mclick")
-            return true; // the middle button plays no part in the input state
+        event.kind = Kind::Button;
+        event.x = static_cast<int32_t>(x);
+        event.y = static_cast<int32_t>(y);
+        event.button = command == "rclick" ? Button::Right : command == "mclick" ? Button::Middle : Button::Left;
         if (command != "release") {
-            event.kind = Kind::Press;
-            events.push_back(event);
+            event.pressed = true;
+            script.events.push_back(event);
         }
         if (command != "press") {
-            event.kind = Kind::Release;
-            events.push_back(event);
+            event.pressed = false;
+            script.events.push_back(event);
         }
         return true;
     }
@@ -115,8 +116,7 @@ bool parse_line(LineReader &r, int width, int height, long &time, std::vector<Ev
             }
             event.ch = found->ch;
         }
-        if (event.ch != 0)
-            events.push_back(event);
+        script.events.push_back(event);
         return true;
     }
     if (command == "close" || command == "end") {
@@ -125,16 +125,14 @@ bool parse_line(LineReader &r, int width, int height, long &time, std::vector<Ev
         is_end = command == "end";
         if (!is_end) {
             event.kind = Kind::Close;
-            events.push_back(event);
+            script.events.push_back(event);
         }
         return true;
     }
     if (command == "snap") {
         if (!r.need(3))
             return false;
-        event.kind = Kind::Snap;
-        event.file = r.fields[2];
-        events.push_back(event);
+        script.snaps.push_back(Snap{time, r.fields[2]});
         return true;
     }
     r.error = "unknown command '" + command + "'";
@@ -145,19 +143,19 @@ bool parse_line(LineReader &r, int width, int height, long &time, std::vector<Ev
 
 bool parse_script(std::istream &in, int width, int height, Script &out, std::string &error) {
     Script script;
-    long last_time = 0;
+    int64_t last_time = 0;
     bool has_end = false;
     std::string text;
-    for (int number = 1; std::getline(in, text); ++number) {
+    for (int64_t number = 1; std::getline(in, text); ++number) {
         LineReader r;
         std::istringstream words(text);
         for (std::string word; words >> word;)
             r.fields.push_back(word);
         if (r.fields.empty() || r.fields[0][0] == '#')
             continue;
-        long time = 0;
+        int64_t time = 0;
         bool is_end = false;
-        if (parse_line(r, width, height, time, script.events, is_end) && time < last_time)
+        if (parse_line(r, width, height, time, script, is_end) && time < last_time)
             r.error =
                 "time " + std::to_string(time) + " is smaller than the line before (" + std::to_string(last_time) + ")";
         if (has_end && r.error.empty())
@@ -178,4 +176,4 @@ bool parse_script(std::istream &in, int width, int height, Script &out, std::str
     return true;
 }
 
-} // namespace bgi::headless
+} // namespace replay

@@ -1,4 +1,4 @@
-// backend_sdl.cpp: the backend for a real window. SDL2 on the system clock, presenting through the
+// sdl.cpp: the backend for a desktop window. SDL2 on the system clock, presenting through the
 // window's own software surface (no accelerated renderer, which would load a whole OpenGL stack),
 // and waiting in SDL's event wait so that idle polls and delays never spin.
 #include <SDL.h>
@@ -8,23 +8,22 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "bgi/backend.h"
 #include "bgi/framebuffer.h"
-#include "bgi/input.h"
+#include "bgi/platform/backend.h"
 
-namespace bgi::backend {
+namespace bgi::platform {
 namespace {
 
 // Empty polls keep spinning for this long after the last sign of activity, so that the few polls a
 // screen makes in a row between two steps never block.
 constexpr Uint64 kSpinMicros = 2000;
-// How long one idle poll may block; any event ends it at once.
-constexpr int kIdleWaitMs = 20;
+// How long one idle poll may block; any event ends it at once, and nothing else needs the game to
+// poll again sooner.
+constexpr int kIdleWaitMs = 1000;
 
 struct Window {
     SDL_Window *window = nullptr;
-    Framebuffer *fb = nullptr;
-    Input *in = nullptr;
+    const Framebuffer *fb = nullptr;
     Uint64 last_busy = 0; // performance counter at the last wait, presentation or input event
 };
 
@@ -82,24 +81,24 @@ void repaint() { blit(Rect{0, 0, win.fb->width(), win.fb->height()}); }
 // Xlib's handler would end the process with status 1. The process ends right after this anyway,
 // and the server frees all the rest when its connections close.
 void remove_window() {
+    if (win.window == nullptr)
+        return;
     SDL_HideWindow(win.window);
     SDL_DestroyWindow(win.window);
     win.window = nullptr;
 }
 
-// The window was closed through its frame (or the process got SIGINT or SIGTERM, which SDL turns
-// into the same quit): the game has no way out of its own, so the program ends here. The move log
-// is written line by line and closed by the static destructors.
-[[noreturn]] void quit() {
-    remove_window();
-    std::exit(0);
-}
-
-// Left and right buttons over the drawing area. While a button is held the window also gets
-// the events of the pointer outside it; those were not made over the game.
-bool counted_click(const SDL_MouseButtonEvent &button) {
-    return (button.button == SDL_BUTTON_LEFT || button.button == SDL_BUTTON_RIGHT) && button.x >= 0 && button.y >= 0 &&
-           button.x < win.fb->width() && button.y < win.fb->height();
+Button button_of(Uint8 sdl_button) {
+    switch (sdl_button) {
+    case SDL_BUTTON_LEFT:
+        return Button::Left;
+    case SDL_BUTTON_MIDDLE:
+        return Button::Middle;
+    case SDL_BUTTON_RIGHT:
+        return Button::Right;
+    default:
+        return Button::Other;
+    }
 }
 
 // Keys that type a character but come only as key presses: SDL drops control characters from its
@@ -122,12 +121,12 @@ char control_character(SDL_Keycode key) {
 
 void handle(const SDL_Event &event) {
     switch (event.type) {
-    case SDL_QUIT:
-        quit();
+    case SDL_QUIT: // the frame's close button, or SIGINT or SIGTERM, which SDL turns into the same
+        report_closed();
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-            quit();
+            report_closed();
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
@@ -139,27 +138,19 @@ void handle(const SDL_Event &event) {
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
-        if (counted_click(event.button)) {
-            win.in->press(event.button.x, event.button.y);
-            mark_busy();
-        }
-        break;
     case SDL_MOUSEBUTTONUP:
-        if (counted_click(event.button)) {
-            win.in->release(event.button.x, event.button.y);
-            mark_busy();
-        }
+        report_button(button_of(event.button.button), event.type == SDL_MOUSEBUTTONDOWN, event.button.x,
+                      event.button.y);
+        mark_busy();
         break;
     case SDL_TEXTINPUT:
         for (const char *ch = event.text.text; *ch != '\0'; ++ch)
-            win.in->type(*ch);
+            report_key(*ch);
         mark_busy();
         break;
-    case SDL_KEYDOWN:
-        if (char ch = control_character(event.key.keysym.sym)) {
-            win.in->type(ch);
-            mark_busy();
-        }
+    case SDL_KEYDOWN: // printable keys type their character through SDL_TEXTINPUT
+        report_key(control_character(event.key.keysym.sym));
+        mark_busy();
         break;
     default:
         break;
@@ -179,14 +170,15 @@ void handle_pending() {
 
 } // namespace
 
-void open(Framebuffer &fb, Input &in) {
+void open(const Framebuffer &fb) {
     win.fb = &fb;
-    win.in = &in;
+#if defined(__unix__) && !defined(__APPLE__)
     // Window systems only: with no display to reach, SDL would otherwise settle for an invisible
     // offscreen window. Wayland is tried only where a compositor has announced itself, so that
     // a missing display gives one message, not the Wayland library's as well. SDL_VIDEODRIVER
     // set in the environment still wins.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11");
+#endif
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         cannot_open();
@@ -198,11 +190,10 @@ void open(Framebuffer &fb, Input &in) {
     SDL_StartTextInput();
 }
 
-long now_ms() { return static_cast<long>(micros_since(program_start) / 1000); }
+int64_t now_ms() { return static_cast<int64_t>(micros_since(program_start) / 1000); }
 
-void present() {
-    blit(win.fb->dirty());
-    win.fb->clean();
+void present(const Framebuffer & /*fb*/, Rect r) {
+    blit(r);
     mark_busy();
 }
 
@@ -236,6 +227,4 @@ void wait(unsigned ms) {
 
 void close() { remove_window(); }
 
-void trace(const char * /*line*/) {}
-
-} // namespace bgi::backend
+} // namespace bgi::platform

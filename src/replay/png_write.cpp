@@ -1,14 +1,15 @@
 // png_write.cpp: snapshots of the drawing area as 8-bit RGB PNG files.
+#include "replay/png_write.h"
+
 #include <cstdio>
 #include <png.h>
 #include <vector>
 
 #include "bgi/framebuffer.h"
-#include "bgi/headless.h"
 
-namespace bgi::headless {
+namespace replay {
 
-bool write_png(const Framebuffer &fb, const std::string &path) {
+bool write_png(const bgi::Framebuffer &fb, const std::string &path) {
     std::FILE *file = std::fopen(path.c_str(), "wb");
     if (file == nullptr)
         return false;
@@ -39,4 +40,4 @@ bool write_png(const Framebuffer &fb, const std::string &path) {
     return std::fclose(file) == 0 && ok;
 }
 
-} // namespace bgi::headless
+} // namespace replay

@@ -1,0 +1,99 @@
+// headless.cpp: the backend without a window. A virtual clock that only delay and empty polls
+// move, and queued raw events reported to the core in time order as the clock reaches them.
+#include "bgi/platform/headless.h"
+
+#include <utility>
+
+#include "bgi/framebuffer.h"
+
+namespace bgi::headless {
+namespace {
+
+using Kind = Event::Kind;
+
+struct Session {
+    std::vector<Event> events;
+    size_t next = 0; // first event not yet reported
+    int64_t clock = 0;
+    bool open = false;
+    ClockHook hook = nullptr;
+};
+
+// Built on first use: hanoi-replay starts its session before the program's static objects exist.
+Session &the_session() {
+    static Session session;
+    return session;
+}
+
+void advance_to(int64_t time) {
+    Session &s = the_session();
+    if (s.hook != nullptr)
+        s.hook(time);
+    s.clock = time;
+}
+
+// Reports every event due at or before time, advancing the clock through them in order. Until the
+// window is open, events wait.
+void report_until(int64_t time) {
+    Session &s = the_session();
+    while (s.open && s.next < s.events.size() && s.events[s.next].time <= time) {
+        const Event &event = s.events[s.next++];
+        if (event.time > s.clock)
+            advance_to(event.time);
+        switch (event.kind) {
+        case Kind::Button:
+            report_button(event.button, event.pressed, event.x, event.y);
+            break;
+        case Kind::Key:
+            report_key(event.ch);
+            break;
+        case Kind::Close:
+            report_closed();
+        }
+    }
+}
+
+} // namespace
+
+void start(std::vector<Event> events) {
+    Session &s = the_session();
+    const ClockHook hook = s.hook;
+    s = Session{};
+    s.events = std::move(events);
+    s.hook = hook;
+}
+
+int64_t clock_ms() { return the_session().clock; }
+
+void set_clock_hook(ClockHook hook) { the_session().hook = hook; }
+
+} // namespace bgi::headless
+
+namespace bgi::platform {
+
+using headless::the_session;
+
+void open(const Framebuffer & /*fb*/) {
+    auto &s = the_session();
+    s.open = true;
+    if (s.hook != nullptr)
+        s.hook(s.clock);
+}
+
+int64_t now_ms() { return the_session().clock; }
+
+void present(const Framebuffer & /*fb*/, Rect /*r*/) {}
+
+void pump() { headless::report_until(the_session().clock); }
+
+void idle() { headless::advance_to(the_session().clock + 1); }
+
+void wait(unsigned ms) {
+    const int64_t end = the_session().clock + ms;
+    headless::report_until(end);
+    headless::advance_to(end);
+}
+
+void close() {}
+
+} // namespace bgi::platform

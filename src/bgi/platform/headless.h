@@ -1,0 +1,34 @@
+// headless.h: the headless backend's own interface, for hanoi-replay and the tests. A session
+// runs on a virtual clock (0 at start, moved only by delay and by polls that find nothing) and
+// reports queued raw events to the core as the clock reaches their time.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "bgi/platform/backend.h"
+
+namespace bgi::headless {
+
+struct Event {
+    enum class Kind : unsigned char { Button, Key, Close };
+    int64_t time = 0;
+    int32_t x = 0, y = 0; // Button
+    Kind kind = Kind::Button;
+    Button button = Button::Left; // Button
+    bool pressed = false;         // Button
+    char ch = 0;                  // Key: the character typed, 0 for a key that types none
+};
+
+// Starts a session: clock 0, events (in time order; equal times keep their order) pending.
+void start(std::vector<Event> events);
+
+int64_t clock_ms();
+
+// Called with the new time whenever the clock is about to move forward, and with the clock as it
+// stands when the window opens: the replay tool takes its snapshots and enforces its time limit
+// here (the hook may end the program).
+using ClockHook = void (*)(int64_t time);
+void set_clock_hook(ClockHook hook);
+
+} // namespace bgi::headless

@@ -1,0 +1,15 @@
+// png_write.h: snapshots of the drawing area as 8-bit RGB PNG files.
+#pragma once
+
+#include <string>
+
+namespace bgi {
+class Framebuffer;
+}
+
+namespace replay {
+
+// Writes fb as an 8-bit RGB PNG; false if the file cannot be written.
+bool write_png(const bgi::Framebuffer &fb, const std::string &path);
+
+} // namespace replay
