@@ -1,0 +1,22 @@
+# web.cmake: the web build (emscripten, `make web`). The page: index.html with its script, style
+# and icon, and hanoi.js and hanoi.wasm, the game on the web backend, whose memory file system
+# holds the fonts. The replay tool for node: hanoi-replay.js, one file, on the real file system.
+set(WEB_LIBRARY ${PROJECT_SOURCE_DIR}/src/bgi/platform/web_library.js)
+
+# The game's blocking loop sleeps through ASYNCIFY in the one import that can unwind it.
+target_link_options(hanoi PRIVATE
+  -sENVIRONMENT=web -sASYNCIFY -sASYNCIFY_IMPORTS=['hanoi_web_sleep'] -sALLOW_MEMORY_GROWTH
+  -sEXPORTED_RUNTIME_METHODS=['FS']
+  --js-library ${WEB_LIBRARY})
+set_property(TARGET hanoi APPEND PROPERTY LINK_DEPENDS ${WEB_LIBRARY})
+
+set(WEB_PAGE_FILES web/index.html web/page.js web/page.css data/hanoi.svg)
+foreach(file ${WEB_PAGE_FILES})
+  get_filename_component(name ${file} NAME)
+  configure_file(${file} ${PROJECT_BINARY_DIR}/${name} COPYONLY)
+endforeach()
+
+# node: no fetch of a separate .wasm (which node 18 and later cannot do from a path), the working
+# directory's files for test.out and the snapshots, and exit statuses that reach the shell.
+target_link_options(hanoi-replay PRIVATE
+  -sENVIRONMENT=node -sSINGLE_FILE -sNODERAWFS -sEXIT_RUNTIME -sALLOW_MEMORY_GROWTH)
