@@ -74,7 +74,11 @@ TempDir &TempDir::operator=(TempDir &&other) noexcept {
 
 // ---- the run -----------------------------------------------------------------------------------
 
-ReplayResult run_replay(const std::string &binary, const std::string &script, const TempDir &dir) {
+ReplayResult run_replay(const std::string &replay_binary, const std::string &script, const TempDir &dir) {
+    // HANOI_REPLAY_OVERRIDE names another replay program to run the same tests against (the web
+    // build's, through tests/browser/node_replay.sh).
+    const char *override_binary = std::getenv("HANOI_REPLAY_OVERRIDE");
+    const std::string binary = override_binary != nullptr && *override_binary != '\0' ? override_binary : replay_binary;
     int in_pipe[2], out_pipe[2], err_pipe[2];
     if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0 || pipe(err_pipe) != 0)
         throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
