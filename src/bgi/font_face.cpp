@@ -1,7 +1,7 @@
-// font_face.cpp: font files read whole into memory and parsed by stb_truetype, whose
-// implementation lives in this file alone. stb trusts the file's offsets, so a face is used only
-// when its table directory lies inside the file. Glyphs are flattened to at most 0.1 px from the
-// true curves (stb's own bitmap calls allow 0.35 px, which visibly flattens round letters).
+// font_face.cpp: font files read whole into memory and parsed by stb_truetype (implemented in
+// stb_truetype.cpp). stb trusts the file's offsets, so a face is used only when its table directory
+// lies inside the file. Glyphs are flattened to at most 0.1 px from the true curves (stb's own
+// bitmap calls allow 0.35 px, which visibly flattens round letters).
 #include "bgi/font_face.h"
 
 #include <algorithm>
@@ -9,8 +9,6 @@
 #include <fstream>
 #include <utility>
 
-#define STBTT_STATIC
-#define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
 namespace bgi {
