@@ -7,6 +7,7 @@
 
 #include "bgi/framebuffer.h"
 #include "bgi/platform/backend.h"
+#include "bgi/typeface.h"
 
 extern "C" {
 // web_library.js.
@@ -111,5 +112,8 @@ void wait(unsigned ms) {
 }
 
 void close() { hanoi_web_close(); }
+
+// The page's memory file system holds the fonts, preloaded with the page (cmake/web.cmake).
+std::vector<std::string> font_directories() { return {"/fonts"}; }
 
 } // namespace bgi::platform
