@@ -30,3 +30,11 @@ endforeach()
 target_sources(hanoi-replay PRIVATE src/bgi/platform/web_node_fonts.cpp)
 target_link_options(hanoi-replay PRIVATE
   -sENVIRONMENT=node -sSINGLE_FILE -sNODERAWFS -sEXIT_RUNTIME -sALLOW_MEMORY_GROWTH)
+
+# The browser benchmark's delay probe (bench/browser.js, `make bench`), a page of its own.
+add_executable(browser_delay EXCLUDE_FROM_ALL bench/browser_delay.cpp)
+target_link_libraries(browser_delay PRIVATE bgi_core bgi_window)
+target_link_options(browser_delay PRIVATE
+  -sENVIRONMENT=web -sASYNCIFY -sASYNCIFY_IMPORTS=['hanoi_web_sleep'] --js-library ${WEB_LIBRARY})
+set_target_properties(browser_delay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+configure_file(bench/browser_delay.html ${PROJECT_BINARY_DIR}/bench/browser_delay.html COPYONLY)
