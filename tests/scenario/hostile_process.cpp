@@ -133,7 +133,10 @@ Child::Child(const Launch &how) {
     }
     if (trace_pipe[1] >= 0)
         out_fd = trace_pipe[1];
-    const int err_fd = open_or_throw(io_.path() + "/stderr", O_WRONLY | O_CREAT | O_TRUNC);
+    int err_pipe[2];
+    if (pipe(err_pipe) != 0)
+        throw std::runtime_error("pipe");
+    const int err_fd = err_pipe[1];
 
     pid_ = fork();
     if (pid_ == 0) {
@@ -148,7 +151,7 @@ Child::Child(const Launch &how) {
             _exit(126);
         if (out_fd >= 0 ? dup2(out_fd, STDOUT_FILENO) < 0 : close(STDOUT_FILENO) != 0)
             _exit(126);
-        for (int fd : {in_fd, out_fd, err_fd, trace_pipe[0]})
+        for (int fd : {in_fd, out_fd, err_fd, trace_pipe[0], err_pipe[0]})
             if (fd > STDERR_FILENO)
                 close(fd);
         if ((drop && !drop_to(nobody())) || chdir(how.work.c_str()) != 0)
@@ -166,11 +169,13 @@ Child::Child(const Launch &how) {
         if (fd >= 0)
             close(fd);
     trace_fd_ = trace_pipe[0];
+    err_fd_ = err_pipe[0];
 }
 
 Child::~Child() {
-    if (trace_fd_ >= 0)
-        close(trace_fd_);
+    for (int fd : {trace_fd_, err_fd_})
+        if (fd >= 0)
+            close(fd);
     if (pid_ > 0) {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
@@ -196,17 +201,33 @@ bool Child::read_until(const std::string &text) {
 
 Ended Child::finish() {
     Ended ended;
-    if (trace_fd_ >= 0) {
-        char buf[65536];
-        for (ssize_t got; (got = read(trace_fd_, buf, sizeof buf)) != 0;)
-            if (got > 0)
-                piped_.append(buf, static_cast<std::size_t>(got));
-            else if (errno != EINTR)
-                break;
-        close(trace_fd_);
-        trace_fd_ = -1;
-    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    int *fds[] = {&trace_fd_, &err_fd_};
+    std::string *sinks[] = {&piped_, &err_};
+    char buf[65536];
+    while (trace_fd_ >= 0 || err_fd_ >= 0) {
+        pollfd polled[2];
+        for (int i = 0; i < 2; ++i)
+            polled[i] = pollfd{*fds[i], POLLIN, 0};
+        if (poll(polled, 2, 100) <= 0) {
+            if (std::chrono::steady_clock::now() > deadline && !ended.hung) {
+                kill(pid_, SIGKILL);
+                ended.hung = true;
+            }
+            continue;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (*fds[i] < 0 || polled[i].revents == 0)
+                continue;
+            const ssize_t got = read(*fds[i], buf, sizeof buf);
+            if (got > 0) {
+                sinks[i]->append(buf, static_cast<std::size_t>(got));
+            } else if (got == 0 || errno != EINTR) {
+                close(*fds[i]);
+                *fds[i] = -1;
+            }
+        }
+    }
     int wstatus = 0;
     rusage usage{};
     while (wait4(pid_, &wstatus, WNOHANG, &usage) == 0) {
@@ -221,7 +242,7 @@ Ended Child::finish() {
     ended.status = ended.signaled ? 128 + WTERMSIG(wstatus) : WEXITSTATUS(wstatus);
     ended.max_rss_kb = usage.ru_maxrss;
     ended.trace = piped_.empty() ? file_text(io_.path() + "/trace") : piped_;
-    ended.err = file_text(io_.path() + "/stderr");
+    ended.err = err_;
     return ended;
 }
 

@@ -49,14 +49,15 @@ class Child {
     int trace_fd() const { return trace_fd_; }
     // Reads the piped trace until text has come through; false if it ended first.
     bool read_until(const std::string &text);
-    // Waits for the end, reading the rest of a piped trace.
+    // Waits for the end, reading the rest of a piped trace and standard error (a pipe, which no
+    // file size limit cuts).
     Ended finish();
 
   private:
     TempDir io_;
     pid_t pid_ = -1, feeder_ = -1;
-    int trace_fd_ = -1;
-    std::string piped_;
+    int trace_fd_ = -1, err_fd_ = -1;
+    std::string piped_, err_;
 };
 
 Ended run(const Launch &how);
