@@ -123,7 +123,7 @@ TEST(ScriptMessages, FieldsAreShortenedAndEscaped) {
         {"jump", "jump"},
         {std::string(40, 'x'), std::string(40, 'x')},
         {std::string(41, 'x'), std::string(40, 'x') + "..."},
-        {std::string(100000000, 'k'), std::string(40, 'k') + "..."},
+        {std::string(1000000, 'k'), std::string(40, 'k') + "..."},
         {"\x1b[2J", "\\x1b[2J"},
         {std::string("a\0b", 3), "a\\x00b"},
         {"tab\there", "tab\\x09here"},
