@@ -10,8 +10,9 @@ namespace replay::host {
 // The arguments after the program's name.
 std::vector<std::string> arguments();
 
-// Which of standard input and output were open at start. A closed one is put on the null device, so
-// that no file the program opens later (the move log) takes its place.
+// Which of standard input and output were open at start. Where descriptors are reused (POSIX), a
+// closed one is put on the null device, so that no file the program opens later (the move log)
+// takes its place and receives the trace.
 struct Streams {
     bool input = true;
     bool output = true;

@@ -1,7 +1,7 @@
 // host_windows.cpp: host.h on Windows, where the C runtime holds the arguments before main.
 #include "replay/host.h"
 
-#include <io.h>
+#include <cstdio>
 #include <stdlib.h>
 
 namespace replay::host {
@@ -13,6 +13,7 @@ std::vector<std::string> arguments() {
     return args;
 }
 
-Streams claim_standard_streams() { return Streams{_get_osfhandle(0) != -1, _get_osfhandle(1) != -1}; }
+// A stream without a handle (a program started with none) has a negative descriptor.
+Streams claim_standard_streams() { return Streams{_fileno(stdin) >= 0, _fileno(stdout) >= 0}; }
 
 } // namespace replay::host
