@@ -56,6 +56,7 @@ screenshots: build
 	bash scripts/screenshots.sh $(BUILD)
 
 bench: build web tests/browser/node_modules/.package-lock.json
+	@cmake --build $(BUILD) -j $(JOBS) --target delay_bench spin present_probe click_latency
 	bash bench/run.sh $(BUILD) $(WEB_BUILD)
 
 # Under a umask of 022, so that the directories installed or packaged are readable by everyone.
