@@ -35,7 +35,8 @@ TEST_P(PngEncodeTest, LibpngReadsBackEveryPixel) {
     const auto [width, height] = GetParam();
     const bgi::Framebuffer fb = pattern(width, height);
     const std::string path = temp_file(("hanoi-png-encode-" + std::to_string(width) + ".png").c_str());
-    ASSERT_TRUE(replay::write_png(fb, path));
+    std::string reason;
+    ASSERT_TRUE(replay::write_png(fb, path, reason)) << reason;
 
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -62,8 +63,10 @@ TEST_P(PngEncodeTest, LibpngReadsBackEveryPixel) {
 INSTANTIATE_TEST_SUITE_P(Sizes, PngEncodeTest,
                          ::testing::Values(std::make_pair(1, 1), std::make_pair(21844, 1), std::make_pair(1300, 700)));
 
-TEST(PngEncode, UnwritablePathFails) {
-    EXPECT_FALSE(replay::write_png(pattern(2, 2), temp_file("no-such-dir/x.png")));
+TEST(PngEncode, UnwritablePathFailsWithTheSystemsReason) {
+    std::string reason;
+    EXPECT_FALSE(replay::write_png(pattern(2, 2), temp_file("no-such-dir/x.png"), reason));
+    EXPECT_EQ(reason, "No such file or directory");
 }
 
 } // namespace
