@@ -82,8 +82,9 @@ class GamePage {
 
   // How many pixels of the latest matched wait's picture differ from rgb.
   async differingPixels(rgb) {
-    const b64 = await this.eval(`(() => { const d = __test.waits[${this.seen - 1}].data; let s = '';
+    const b64 = await this.eval(`(() => { const d = __test.waits[${this.seen - 1}].data; if (!d) return ''; let s = '';
       for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]); return btoa(s); })()`);
+    if (!b64) return 'some (the picture is no longer kept)';
     const page = Buffer.from(b64, 'base64');
     let count = 0;
     for (let i = 0; i < rgb.length; i += 3)

@@ -75,7 +75,7 @@ async function withPage({ width, height }, body) {
   let page;
   try {
     page = await GamePage.open(browser.port, site.url);
-    await body(page, browser);
+    await body(page);
     assert.deepStrictEqual(page.errors, [], 'errors in the browser console');
   } finally {
     if (page) await page.close().catch(() => {});
@@ -95,7 +95,7 @@ test('a whole session in a scaled page: the same pictures and move log as hanoi-
   const { log, snaps } = replaySnapshots();
   assert.strictEqual(log, '3\n1 3\n1 2\n3 2\n', 'the replay session itself');
   // 1000 x 600: the canvas is drawn at about 0.77 of its size; clicks map back to the drawing area.
-  await withPage({ width: 1000, height: 600 }, async (page, browser) => {
+  await withPage({ width: 1000, height: 600 }, async (page) => {
     assert.strictEqual(await page.eval('document.title'), 'Turnurile din Hanoi');
     assert.strictEqual(await page.eval('document.querySelectorAll("canvas").length'), 1);
     assert.strictEqual(await page.eval('fetch(document.querySelector("link[rel=icon]").href).then((r) => r.status)'), 200);
@@ -164,7 +164,6 @@ test('a whole session in a scaled page: the same pictures and move log as hanoi-
       restart: !document.getElementById('restart').hidden })`);
     assert.deepStrictEqual(end, { status: 'Jocul s-a încheiat.', restart: true });
     assert.strictEqual(await page.eval('hanoi.moveLog()'), log);
-    void browser;
   });
 });
 
@@ -173,12 +172,12 @@ test('a whole session in a scaled page: the same pictures and move log as hanoi-
 for (const [name, size] of [['Enter', [700, 1000]], ['Escape', [1600, 900]], ['Backspace', [500, 320]], ['Tab', [1300, 740]]]) {
   test(`${name} ends the game (window ${size.join(' x ')})`, async () => {
     await withPage({ width: size[0], height: size[1] }, async (page) => {
-      await page.next('input');
-      await page.click(400, 530 + 35); // >> AJUTOR
+      const menu = await page.next('input');
+      await page.click(400, 565); // >> AJUTOR
       const help = await page.next('input');
+      assert.notStrictEqual(help.hash, menu.hash, 'the click on >> AJUTOR was lost');
       await page.key(KEYS[name]);
       await until(page.client, 'hanoi.ended', 'the game to end');
-      assert.notStrictEqual(help.hash, (await page.eval('__test.waits[0]')).hash, 'the help page was never shown');
       assert.strictEqual(await page.eval('hanoi.moveLog()'), '');
     });
   });
