@@ -175,7 +175,7 @@ TEST(TextTypeface, BrokenFilesDoNotOpen) {
         {"one byte short", std::vector<unsigned char>(sans.begin(), sans.end() - 1)},
         {"collection header only", {'t', 't', 'c', 'f', 0, 1, 0, 0, 0, 0, 0, 1}},
     };
-    const std::string path = ::testing::TempDir() + "broken_font.ttf";
+    const std::string path = "broken_font.ttf"; // in the build tree's test directory
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         std::ofstream(path, std::ios::binary | std::ios::trunc)
@@ -184,6 +184,7 @@ TEST(TextTypeface, BrokenFilesDoNotOpen) {
     }
     EXPECT_EQ(bgi::FontFace::open({HANOI_FONT_SANS, 1}), nullptr) << "a single face has no face 1";
     EXPECT_EQ(bgi::FontFace::open({path + ".missing", 0}), nullptr);
+    EXPECT_EQ(bgi::FontFace::open({".", 0}), nullptr) << "a directory";
     EXPECT_NE(bgi::FontFace::open({HANOI_FONT_SANS, 0}), nullptr);
     std::remove(path.c_str());
 }
@@ -225,7 +226,7 @@ TEST(TextTypeface, TrueTypeAndCffFacesBothRender) {
 // The known font files are found by name in the directories given, for the family or else its
 // generic family, best name first; nothing for a family the table does not know.
 TEST(TextTypeface, KnownFilesAreLookedUpInTheDirectories) {
-    const std::string bundle = HANOI_FONT_BUNDLE, empty = ::testing::TempDir() + "no_fonts_here";
+    const std::string bundle = HANOI_FONT_BUNDLE, empty = "no_fonts_here";
     struct Case {
         const char *family, *generic, *file;
     };
