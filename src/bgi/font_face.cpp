@@ -67,10 +67,12 @@ FontFace::FontFace(FontFile file, std::vector<unsigned char> data)
 FontFace::~FontFace() = default;
 
 std::unique_ptr<FontFace> FontFace::open(const FontFile &file) {
+    // A directory opens, but has no size.
     std::ifstream in(file.path, std::ios::binary | std::ios::ate);
-    if (!in || in.tellg() > kMaxFileSize)
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size < 0 || size > kMaxFileSize)
         return nullptr;
-    std::vector<unsigned char> data(static_cast<std::size_t>(in.tellg()));
+    std::vector<unsigned char> data(static_cast<std::size_t>(size));
     in.seekg(0);
     if (!in.read(reinterpret_cast<char *>(data.data()), static_cast<std::streamsize>(data.size())))
         return nullptr;
