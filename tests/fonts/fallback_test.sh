@@ -14,6 +14,7 @@ script='7300 snap menu.png
 9000 key q
 '
 fail() { echo "FAIL: $*"; exit 1; }
+[ -x "${PNG_PROBE:-}" ] || fail "PNG_PROBE must name the built png_probe"
 
 # Runs the script with the fontconfig setup in $1 (empty: the system's); trace in trace.$2.
 run() {
@@ -28,9 +29,7 @@ run() {
 }
 
 # Pixels of colour RRGGBB in the picture's rectangle WxH+X+Y.
-count() {
-    convert "$1" -crop "$2" +repage -fill white -opaque "#$3" -fill black +opaque white -format '%[fx:round(mean*w*h)]' info:
-}
+count() { "$PNG_PROBE" count "$1" "$2" "$3"; }
 
 # A configuration whose only font directory holds one file: the script face, which is neither
 # "Arial" nor "Times New Roman".
