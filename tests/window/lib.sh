@@ -123,11 +123,13 @@ click() {
 # event is running, not asleep, until it sleeps again.
 game_in_input_wait() {
     local key value state="" call
-    while read -r key value _; do
-        [ "$key" = State: ] && state=$value && break
-    done <"/proc/$game_pid/task/$game_pid/status" 2>/dev/null
+    {
+        while read -r key value _; do
+            [ "$key" = State: ] && state=$value && break
+        done <"/proc/$game_pid/task/$game_pid/status"
+    } 2>/dev/null
     [ -n "$state" ] && [ "$state" != Z ] || return 2
-    read -r -a call <"/proc/$game_pid/task/$game_pid/syscall" 2>/dev/null || return 1
+    { read -r -a call <"/proc/$game_pid/task/$game_pid/syscall"; } 2>/dev/null || return 1
     case "$machine:${call[0]}" in
     x86_64:7) (((call[3] & 0xffffffff) != 0xffffffff)) ;; # poll(fds, n, ms): -1 waits for ever
     x86_64:271 | aarch64:73) ((call[3] != 0)) ;;        # ppoll(fds, n, timespec): none waits for ever
