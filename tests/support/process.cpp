@@ -84,6 +84,7 @@ TempDir &TempDir::operator=(TempDir &&other) noexcept {
 RunResult run_process(const std::vector<std::string> &argv, const std::string &input, const RunOptions &options) {
     // Built before the fork: the child only calls what is safe between fork and exec.
     std::vector<char *> args;
+    args.reserve(argv.size() + 1);
     for (const std::string &arg : argv)
         args.push_back(const_cast<char *>(arg.c_str()));
     args.push_back(nullptr);
@@ -99,6 +100,7 @@ RunResult run_process(const std::vector<std::string> &argv, const std::string &i
     }
     env_strings.insert(env_strings.end(), options.env.begin(), options.env.end());
     std::vector<char *> env;
+    env.reserve(env_strings.size() + 1);
     for (const std::string &entry : env_strings)
         env.push_back(const_cast<char *>(entry.c_str()));
     env.push_back(nullptr);
