@@ -119,8 +119,8 @@ click() {
 }
 
 # Whether the game's main thread sleeps in its wait for input, a poll with a time-out (waits for a
-# reply of the X server poll without one); fails once the game has ended. A thread woken by an
-# event is running, not asleep, until it sleeps again.
+# reply of the X server poll without one). Status 2 once the game has ended, 3 when its system
+# call cannot be read. A thread woken by an event is running, not asleep, until it sleeps again.
 game_in_input_wait() {
     local key value state="" call
     {
@@ -129,7 +129,7 @@ game_in_input_wait() {
         done <"/proc/$game_pid/task/$game_pid/status"
     } 2>/dev/null
     [ -n "$state" ] && [ "$state" != Z ] || return 2
-    { read -r -a call <"/proc/$game_pid/task/$game_pid/syscall"; } 2>/dev/null || return 1
+    { read -r -a call <"/proc/$game_pid/task/$game_pid/syscall"; } 2>/dev/null || return 3
     case "$machine:${call[0]}" in
     x86_64:7) (((call[3] & 0xffffffff) != 0xffffffff)) ;; # poll(fds, n, ms): -1 waits for ever
     x86_64:271 | aarch64:73) ((call[3] != 0)) ;;        # ppoll(fds, n, timespec): none waits for ever
@@ -150,6 +150,9 @@ wait_game_idle() {
         waiting=$?
         ((waiting == 0)) && return 0
         ((waiting == 2)) && fail "the game ended while it was to take $what"
+        ((waiting == 3)) && fail "cannot read the game's system call in /proc/$game_pid/task/$game_pid/syscall (it needs the right to trace the game, a child of this shell)"
+        [[ $machine == x86_64 || $machine == aarch64 ]] ||
+            fail "the window tests know the poll system calls of x86_64 and aarch64 only, not of $machine"
         (($(now_us) < deadline)) || fail "expected the game to take $what and wait for input within $limit s"
         sleep 0.01
     done
