@@ -9,9 +9,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -79,38 +76,24 @@ std::optional<std::string> reachable_temp(const std::optional<support::User> &wh
     return std::nullopt;
 }
 
-// Where the runs happen: a scratch directory that the runs' user can reach, holding a copy of
-// hanoi-replay (and of the leak suppressions a sanitizer build names) and a working directory that
-// anyone may enter and write to.
+// Where the runs happen: beside a copy of hanoi-replay that the runs' user can reach, a working
+// directory that anyone may enter and write to.
 struct Workplace {
-    TempDir base;
-    std::string replay = base.path() + "/hanoi-replay";
-    std::string work = base.path() + "/work";
+    support::PublicCopy copy;
+    std::string work = copy.dir.path() + "/work";
     support::RunOptions options;
 
-    explicit Workplace(const std::string &temp, const std::optional<support::User> &who) : base(temp) {
-        namespace fs = std::filesystem;
-        chmod(base.path().c_str(), 0755);
-        fs::copy_file(HANOI_REPLAY, replay);
-        chmod(replay.c_str(), 0755);
+    Workplace(const std::string &temp, const std::optional<support::User> &who) : copy(HANOI_REPLAY, temp) {
         mkdir(work.c_str(), 0777);
         chmod(work.c_str(), 0777);
         options.dir = work;
         options.user = who;
-        const char *lsan = std::getenv("LSAN_OPTIONS");
-        const std::string settings = lsan ? lsan : "";
-        const std::size_t at = settings.find("suppressions=");
-        if (at != std::string::npos) {
-            const std::size_t from = at + std::strlen("suppressions="), to = settings.find(':', from);
-            const std::string copy = base.path() + "/lsan.supp";
-            fs::copy_file(settings.substr(from, to == std::string::npos ? to : to - from), copy);
-            chmod(copy.c_str(), 0644);
-            options.env.push_back("LSAN_OPTIONS=" + settings.substr(0, from) + copy +
-                                  (to == std::string::npos ? "" : settings.substr(to)));
-        }
+        options.env = copy.env;
     }
 
-    support::RunResult run(const std::string &script) const { return support::run_process({replay}, script, options); }
+    support::RunResult run(const std::string &script) const {
+        return support::run_process({copy.binary}, script, options);
+    }
 };
 
 // The session with a writable log, as the reference for the faulty runs.

@@ -1,11 +1,13 @@
-// process.cpp: the child processes of process.h (fork and exec, three pipes served with poll so
-// that no pipe can fill up and block either side, a watchdog), and the scratch directories.
+// process.cpp: the child processes of process.h (the streams and limits set up between fork and
+// exec, pipes served with poll so that none can fill up and block either side, a watchdog), the
+// public copies of executables and the scratch directories.
 #include "process.h"
 
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 namespace support {
@@ -81,7 +84,8 @@ TempDir &TempDir::operator=(TempDir &&other) noexcept {
 
 // ---- runs --------------------------------------------------------------------------------------
 
-RunResult run_process(const std::vector<std::string> &argv, const std::string &input, const RunOptions &options) {
+Process::Process(const std::vector<std::string> &argv, const std::string &input, const RunOptions &options)
+    : options_(options), input_(input), deadline_(std::chrono::steady_clock::now() + kWatchdog) {
     // Built before the fork: the child only calls what is safe between fork and exec.
     std::vector<char *> args;
     args.reserve(argv.size() + 1);
@@ -105,63 +109,108 @@ RunResult run_process(const std::vector<std::string> &argv, const std::string &i
         env.push_back(const_cast<char *>(entry.c_str()));
     env.push_back(nullptr);
 
-    int in_pipe[2], out_pipe[2], err_pipe[2];
-    if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0 || pipe(err_pipe) != 0)
+    // The child's ends of its streams (-1: closed), and ours.
+    int in_fd = -1, out_fd = -1, in_pipe[2], out_pipe[2], err_pipe[2];
+    if (options.input == Input::Text || options.input == Input::EndlessBlankLines) {
+        if (pipe(in_pipe) != 0)
+            fail("pipe");
+        in_fd = in_pipe[0];
+        to_child_ = in_pipe[1];
+        set_nonblocking(to_child_);
+    } else if (options.input == Input::File && (in_fd = open(options.input_path.c_str(), O_RDONLY)) < 0) {
+        fail(("open " + options.input_path).c_str());
+    }
+    if (options.output == Output::Pipe || options.output == Output::NoReader) {
+        if (pipe(out_pipe) != 0)
+            fail("pipe");
+        out_fd = out_pipe[1];
+        from_out_ = out_pipe[0];
+    } else if (options.output == Output::File) {
+        out_fd = open((io_.path() + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    } else if (options.output == Output::DevFull) {
+        out_fd = open("/dev/full", O_WRONLY);
+    }
+    if ((options.output == Output::File || options.output == Output::DevFull) && out_fd < 0)
+        fail("open");
+    if (pipe(err_pipe) != 0)
         fail("pipe");
-    const pid_t pid = fork();
-    if (pid < 0)
+    from_err_ = err_pipe[0];
+    for (int fd : {to_child_, from_out_, from_err_})
+        if (fd >= 0)
+            fcntl(fd, F_SETFD, FD_CLOEXEC);
+
+    pid_ = fork();
+    if (pid_ < 0)
         fail("fork");
-    if (pid == 0) {
-        dup2(in_pipe[0], STDIN_FILENO);
-        dup2(out_pipe[1], STDOUT_FILENO);
-        dup2(err_pipe[1], STDERR_FILENO);
-        for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]})
-            close(fd);
+    if (pid_ == 0) {
+        const rlimit size{options.file_size, options.file_size};
+        const rlimit space{options.address_space, options.address_space};
+        if (setrlimit(RLIMIT_FSIZE, &size) != 0 || setrlimit(RLIMIT_AS, &space) != 0)
+            _exit(126);
+        signal(SIGPIPE, options.output == Output::NoReader ? SIG_IGN : SIG_DFL);
+        if (dup2(err_pipe[1], STDERR_FILENO) < 0 ||
+            (in_fd >= 0 ? dup2(in_fd, STDIN_FILENO) < 0 : close(STDIN_FILENO) != 0) ||
+            (out_fd >= 0 ? dup2(out_fd, STDOUT_FILENO) < 0 : close(STDOUT_FILENO) != 0))
+            _exit(126);
+        for (int fd : {in_fd, out_fd, err_pipe[1]})
+            if (fd > STDERR_FILENO)
+                close(fd);
         if ((options.user && !become(*options.user)) || (!options.dir.empty() && chdir(options.dir.c_str()) != 0))
             _exit(126);
         execve(args[0], args.data(), env.data());
         _exit(127);
     }
-    close(in_pipe[0]);
-    close(out_pipe[1]);
-    close(err_pipe[1]);
-
+    for (int fd : {in_fd, out_fd, err_pipe[1]})
+        if (fd >= 0)
+            close(fd);
+    if (options.output == Output::NoReader) {
+        close(from_out_);
+        from_out_ = -1;
+    }
     // A child that stops reading its input early must not kill the test with SIGPIPE.
     signal(SIGPIPE, SIG_IGN);
-    int to_child = in_pipe[1];
-    int from_out = out_pipe[0];
-    int from_err = err_pipe[0];
-    set_nonblocking(to_child);
-
-    RunResult result;
-    std::size_t written = 0;
-    if (input.empty()) {
-        close(to_child);
-        to_child = -1;
+    if (options.input == Input::Text && input_.empty()) {
+        close(to_child_);
+        to_child_ = -1;
     }
-    const auto deadline = std::chrono::steady_clock::now() + kWatchdog;
+}
+
+Process::~Process() {
+    for (int fd : {to_child_, from_out_, from_err_})
+        if (fd >= 0)
+            close(fd);
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        wait_for(pid_);
+    }
+}
+
+bool Process::serve(const std::string *until) {
+    static const std::string blank_lines(65536, '\n');
     char buf[65536];
-    while (from_out >= 0 || from_err >= 0) {
-        if (std::chrono::steady_clock::now() > deadline && !result.hung && !result.stopped) {
-            kill(pid, SIGKILL);
-            result.hung = true;
+    while (from_out_ >= 0 || from_err_ >= 0) {
+        if (until && result_.out.find(*until) != std::string::npos)
+            return true;
+        if (std::chrono::steady_clock::now() > deadline_ && !result_.hung && !result_.stopped) {
+            kill(pid_, SIGKILL);
+            result_.hung = true;
         }
         pollfd fds[3];
         int count = 0;
         int out_slot = -1, err_slot = -1, in_slot = -1;
-        if (from_out >= 0) {
-            fds[count] = {from_out, POLLIN, 0};
+        if (from_out_ >= 0) {
+            fds[count] = {from_out_, POLLIN, 0};
             out_slot = count++;
         }
-        if (from_err >= 0) {
-            fds[count] = {from_err, POLLIN, 0};
+        if (from_err_ >= 0) {
+            fds[count] = {from_err_, POLLIN, 0};
             err_slot = count++;
         }
-        if (to_child >= 0) {
-            fds[count] = {to_child, POLLOUT, 0};
+        if (to_child_ >= 0) {
+            fds[count] = {to_child_, POLLOUT, 0};
             in_slot = count++;
         }
-        if (poll(fds, count, 1000) < 0) {
+        if (poll(fds, count, 100) < 0) {
             if (errno == EINTR)
                 continue;
             fail("poll");
@@ -180,29 +229,76 @@ RunResult run_process(const std::vector<std::string> &argv, const std::string &i
             }
             return false;
         };
-        if (drain(out_slot, from_out, result.out) && options.stop_when && !result.stopped && !result.hung &&
-            options.stop_when(result.out)) {
-            kill(pid, SIGKILL);
-            result.stopped = true;
+        if (drain(out_slot, from_out_, result_.out) && options_.stop_when && !result_.stopped && !result_.hung &&
+            options_.stop_when(result_.out)) {
+            kill(pid_, SIGKILL);
+            result_.stopped = true;
         }
-        drain(err_slot, from_err, result.err);
+        drain(err_slot, from_err_, result_.err);
         if (in_slot >= 0 && (fds[in_slot].revents & (POLLOUT | POLLERR | POLLHUP))) {
-            const ssize_t put = write(to_child, input.data() + written, input.size() - written);
+            const bool endless = options_.input == Input::EndlessBlankLines;
+            const std::string &text = endless ? blank_lines : input_;
+            const ssize_t put = write(to_child_, text.data() + written_, text.size() - written_);
             if (put > 0)
-                written += static_cast<std::size_t>(put);
-            if (written == input.size() || (put < 0 && errno != EAGAIN && errno != EINTR)) {
-                close(to_child);
-                to_child = -1;
+                written_ = endless ? 0 : written_ + static_cast<std::size_t>(put);
+            if ((!endless && written_ == text.size()) || (put < 0 && errno != EAGAIN && errno != EINTR)) {
+                close(to_child_);
+                to_child_ = -1;
             }
         }
     }
-    if (to_child >= 0)
-        close(to_child);
+    return until && result_.out.find(*until) != std::string::npos;
+}
 
-    const int wstatus = wait_for(pid);
-    result.signaled = WIFSIGNALED(wstatus);
-    result.status = result.signaled ? 128 + WTERMSIG(wstatus) : WEXITSTATUS(wstatus);
-    return result;
+bool Process::read_until(const std::string &text) { return serve(&text); }
+
+RunResult Process::finish() {
+    serve(nullptr);
+    if (to_child_ >= 0) {
+        close(to_child_);
+        to_child_ = -1;
+    }
+    // The child may have closed its standard error and still run.
+    int wstatus = 0;
+    rusage usage{};
+    while (wait4(pid_, &wstatus, WNOHANG, &usage) == 0) {
+        if (std::chrono::steady_clock::now() > deadline_ && !result_.hung) {
+            kill(pid_, SIGKILL);
+            result_.hung = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    pid_ = -1;
+    result_.signaled = WIFSIGNALED(wstatus);
+    result_.status = result_.signaled ? 128 + WTERMSIG(wstatus) : WEXITSTATUS(wstatus);
+    result_.max_rss_kb = usage.ru_maxrss;
+    if (options_.output == Output::File)
+        result_.out = read_file(io_.path() + "/out").value_or("");
+    return result_;
+}
+
+RunResult run_process(const std::vector<std::string> &argv, const std::string &input, const RunOptions &options) {
+    return Process(argv, input, options).finish();
+}
+
+PublicCopy::PublicCopy(const std::string &executable, const std::string &base)
+    : dir(base), binary(dir.path() + "/" + std::filesystem::path(executable).filename().string()) {
+    namespace fs = std::filesystem;
+    chmod(dir.path().c_str(), 0755);
+    fs::copy_file(executable, binary);
+    chmod(binary.c_str(), 0755);
+    const char *lsan = std::getenv("LSAN_OPTIONS");
+    std::string settings = lsan ? lsan : "";
+    const std::string key = "suppressions=";
+    const std::size_t at = settings.find(key);
+    if (at == std::string::npos)
+        return;
+    const std::size_t from = at + key.size(), to = settings.find(':', from);
+    const std::size_t length = to == std::string::npos ? std::string::npos : to - from;
+    const std::string copy = dir.path() + "/lsan.supp";
+    fs::copy_file(settings.substr(from, length), copy);
+    chmod(copy.c_str(), 0644);
+    env.push_back("LSAN_OPTIONS=" + settings.replace(from, length, copy));
 }
 
 bool can_enter(const User &user, const std::string &path) {
