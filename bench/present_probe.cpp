@@ -1,6 +1,6 @@
-// present_probe.cpp: preloaded into hanoi by the start-up benchmark. At the first presentation of
-// the window surface it writes the wall-clock time in nanoseconds to the file named by
-// HANOI_PROBE_OUT.
+// present_probe.cpp: preloaded into hanoi by the window benchmarks. At every presentation of the
+// window surface it appends the wall-clock time in nanoseconds, as a line, to the file named by
+// HANOI_PROBE_OUT: the first line is the start-up's end, later ones follow clicks.
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
@@ -10,14 +10,10 @@
 namespace {
 
 void stamp() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     const char *path = std::getenv("HANOI_PROBE_OUT");
-    if (std::FILE *out = path ? std::fopen(path, "w") : nullptr) {
+    if (std::FILE *out = path ? std::fopen(path, "a") : nullptr) {
         std::fprintf(out, "%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
         std::fclose(out);
     }

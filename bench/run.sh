@@ -9,6 +9,7 @@ trap 'rm -f "$results"' EXIT
 xvfb-run -a -s "-screen 0 1400x800x24" bash "$here/window.sh" "$build" >>"$results"
 bash "$here/replay_speed.sh" "$build" >>"$results"
 
+worst() { awk -v k="$1" '$1 == k { print $2 }' "$results" | sort -n | tail -n 1; }
 value() { awk -v k="$1" '$1 == k { print $2 }' "$results" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 printf '%-44s %12s  %s\n' "measure" "value" "goal"
@@ -23,3 +24,7 @@ printf '%-44s %12s  %s\n' "delay(300) overshoot, median (ms)" "$(value delay_med
 printf '%-44s %12s  %s\n' "delay(300) overshoot, p99 (ms)" "$(value delay_p99_ms)" "<= 2"
 printf '%-44s %12s  %s\n' "start-up to the title screen, median (ms)" "$(value startup_ms)" "< 100"
 printf '%-44s %12s  %s\n' "replay speed (x real time)" "$(value replay_speedup)" ">= 200"
+printf '%-44s %12s  %s\n' "click to screen at scale 1, median (ms)" "$(value latency_ms_scale1)" "< 10"
+printf '%-44s %12s  %s\n' "click to screen at scale 2, median (ms)" "$(value latency_ms_scale2)" "< 10"
+printf '%-44s %12s  %s\n' "click to screen at scale 2, worst (ms)" "$(worst latency_ms_scale2)" ""
+printf '%-44s %12s  %s\n' "CPU while the menu waits at scale 2" "$(value cpu_menu_scale2)" "<= 1"

@@ -37,7 +37,8 @@ struct Window {
     int desktop_scale = 1;
     int start_width = 0, start_height = 0; // the size the window opened at
     bool frame_known = false;              // the start size has been fitted to the real frame
-    std::optional<View> view;              // for a window of view_width x view_height
+    bool icon_set = false;
+    std::optional<View> view; // for a window of view_width x view_height
     int view_width = 0, view_height = 0;
     std::vector<uint32_t> staging; // the scaled part, for surfaces in another pixel format
 };
@@ -93,8 +94,8 @@ void render(SDL_Surface *surface, const View &view, Rect part) {
     }
     win.staging.resize(static_cast<size_t>(width) * height);
     view.render(*win.fb, part, win.staging.data(), static_cast<size_t>(width));
-    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_XRGB8888, win.staging.data(), width * 4,
-                      surface->format->format, target, surface->pitch);
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_XRGB8888, win.staging.data(), width * 4, surface->format->format,
+                      target, surface->pitch);
 }
 
 // Shows the change of r (in the drawing area) in the window; with whole set, or when the window's
@@ -284,7 +285,6 @@ void open(const Framebuffer &fb) {
     win.start_height = size.y;
     SDL_SetWindowSize(win.window, size.x, size.y);
     SDL_SetWindowMinimumSize(win.window, std::min(size.x, fb.width() / 4), std::min(size.y, fb.height() / 4));
-    set_icon();
     SDL_ShowWindow(win.window);
     if (SDL_GetWindowSurface(win.window) == nullptr)
         cannot_open();
@@ -297,6 +297,11 @@ int64_t now_ms() { return static_cast<int64_t>(micros_since(program_start) / 100
 
 void present(const Framebuffer & /*fb*/, Rect r) {
     blit(r, false);
+    // Drawing the icon takes a few milliseconds: it waits until the first picture is up.
+    if (!win.icon_set) {
+        set_icon();
+        win.icon_set = true;
+    }
     mark_busy();
 }
 

@@ -65,8 +65,9 @@ struct Shape {
             if (x < x0 || x >= x1 || y < y0 || y >= y1)
                 return false;
             // In a corner square, only what lies within the radius of the corner's centre.
-            const double cx = std::clamp(x, x0 + size, x1 - size), cy = std::clamp(y, y0 + size, y1 - size);
-            return std::hypot(x - cx, y - cy) <= size;
+            const double dx = std::max({x0 + size - x, x - (x1 - size), 0.0});
+            const double dy = std::max({y0 + size - y, y - (y1 - size), 0.0});
+            return dx * dx + dy * dy <= size * size;
         }
         // Within half the stroke width of the segment, between its two ends (butt caps).
         const double dx = x1 - x0, dy = y1 - y0, length2 = dx * dx + dy * dy;
@@ -123,9 +124,12 @@ Icon draw_icon(const char *svg) {
             const double x = number(a, "x"), y = number(a, "y");
             const auto fill = a.find("fill");
             const double width = number(a, "width"), height = number(a, "height");
-            const Shape shape{true,          x,
-                              y,             x + width,
-                              y + height,    std::clamp(number(a, "rx"), 0.0, std::min(width, height) / 2),
+            const Shape shape{true,
+                              x,
+                              y,
+                              x + width,
+                              y + height,
+                              std::clamp(number(a, "rx"), 0.0, std::min(width, height) / 2),
                               colour(fill != a.end() ? fill->second : "#000000")};
             if (shape.argb != 0)
                 paint(shape, samples, grid_width, icon.height * kSamples);
