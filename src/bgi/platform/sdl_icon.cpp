@@ -20,6 +20,8 @@ using Attributes = std::map<std::string, std::string>;
 std::string read_element(const char *&text, Attributes &attributes) {
     attributes.clear();
     std::string name;
+    if (*text == '/')
+        name += *text++;
     while (*text != '\0' && *text != '>' && *text != ' ' && *text != '\n' && *text != '\t' && *text != '/')
         name += *text++;
     while (*text != '\0' && *text != '>') {

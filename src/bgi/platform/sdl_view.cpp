@@ -31,6 +31,12 @@ View::View(int area_width, int area_height, int window_width, int window_height)
         height = std::max<int64_t>(1, (2 * width * area_height + area_width) / (2 * area_width));
     else
         width = std::max<int64_t>(1, (2 * height * area_width + area_height) / (2 * area_height));
+    // A whole-number scale within half a percent of the largest is taken instead: crisp, and only
+    // a few pixels smaller.
+    if (const int64_t whole = width / area_width; whole >= 1 && whole * area_width * 1000 >= width * 995) {
+        width = whole * area_width;
+        height = whole * area_height;
+    }
     const int x = static_cast<int>((window_width - width) / 2), y = static_cast<int>((window_height - height) / 2);
     picture_ = Rect{x, y, x + static_cast<int>(width), y + static_cast<int>(height)};
     if (width % area_width == 0 && height == width / area_width * area_height)
