@@ -155,8 +155,8 @@ Icon draw_icon(const char *svg) {
             unsigned painted = 0, red = 0, green = 0, blue = 0;
             for (int sy = 0; sy < kSamples; ++sy)
                 for (int sx = 0; sx < kSamples; ++sx) {
-                    const uint32_t s =
-                        samples[static_cast<std::size_t>(y * kSamples + sy) * grid_width + x * kSamples + sx];
+                    const uint32_t s = samples[static_cast<std::size_t>(y * kSamples + sy) * grid_width +
+                                               static_cast<std::size_t>(x * kSamples + sx)];
                     if (s == 0)
                         continue;
                     ++painted;

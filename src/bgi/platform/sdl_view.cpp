@@ -26,21 +26,22 @@ uint32_t mix(uint32_t a, uint32_t b, unsigned weight) {
 
 View::View(int area_width, int area_height, int window_width, int window_height)
     : area_width_(area_width), area_height_(area_height) {
+    const int64_t area_w = area_width, area_h = area_height;
     int64_t width = window_width, height = window_height;
-    if (width * area_height <= height * area_width)
-        height = std::max<int64_t>(1, (2 * width * area_height + area_width) / (2 * area_width));
+    if (width * area_h <= height * area_w)
+        height = std::max<int64_t>(1, (2 * width * area_h + area_w) / (2 * area_w));
     else
-        width = std::max<int64_t>(1, (2 * height * area_width + area_height) / (2 * area_height));
+        width = std::max<int64_t>(1, (2 * height * area_w + area_h) / (2 * area_h));
     // A whole-number scale within half a percent of the largest is taken instead: crisp, and only
     // a few pixels smaller.
-    if (const int64_t whole = width / area_width; whole >= 1 && whole * area_width * 1000 >= width * 995) {
-        width = whole * area_width;
-        height = whole * area_height;
+    if (const int64_t whole = width / area_w; whole >= 1 && whole * area_w * 1000 >= width * 995) {
+        width = whole * area_w;
+        height = whole * area_h;
     }
     const int x = static_cast<int>((window_width - width) / 2), y = static_cast<int>((window_height - height) / 2);
     picture_ = Rect{x, y, x + static_cast<int>(width), y + static_cast<int>(height)};
-    if (width % area_width == 0 && height == width / area_width * area_height)
-        factor_ = static_cast<int>(width / area_width);
+    if (width % area_w == 0 && height == width / area_w * area_h)
+        factor_ = static_cast<int>(width / area_w);
     else {
         columns_ = taps(area_width, static_cast<int>(width));
         rows_ = taps(area_height, static_cast<int>(height));
@@ -101,8 +102,9 @@ void View::render(const Framebuffer &fb, Rect part, uint32_t *target, std::size_
         }
         const Tap &vertical = rows_[static_cast<std::size_t>(row)];
         const uint32_t *upper = fb.row(vertical.first), *lower = fb.row(vertical.second);
+        const Tap *columns = columns_.data() + column0;
         for (int x = 0; x < width; ++x) {
-            const Tap &horizontal = columns_[static_cast<std::size_t>(column0 + x)];
+            const Tap &horizontal = columns[x];
             const uint32_t top = mix(upper[horizontal.first], upper[horizontal.second], horizontal.weight);
             const uint32_t bottom = mix(lower[horizontal.first], lower[horizontal.second], horizontal.weight);
             target[x] = mix(top, bottom, vertical.weight);
