@@ -40,7 +40,8 @@ struct Window {
     bool icon_set = false;
     std::optional<View> view; // for a window of view_width x view_height
     int view_width = 0, view_height = 0;
-    std::vector<uint32_t> staging; // the scaled part, for surfaces in another pixel format
+    int painted_width = 0, painted_height = 0; // the surface's size at the last whole repaint
+    std::vector<uint32_t> staging;             // the scaled part, for surfaces in another pixel format
 };
 
 Window win;
@@ -104,7 +105,9 @@ void blit(Rect r, bool whole) {
     SDL_Surface *surface = SDL_GetWindowSurface(win.window);
     if (surface == nullptr)
         return;
-    whole = whole || surface->w != win.view_width || surface->h != win.view_height;
+    whole = whole || surface->w != win.painted_width || surface->h != win.painted_height;
+    win.painted_width = surface->w;
+    win.painted_height = surface->h;
     const View &view = view_for(surface->w, surface->h);
     Rect part = whole ? view.picture() : view.shown(r);
     part.x0 = std::max(part.x0, 0);
