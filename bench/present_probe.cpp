@@ -1,6 +1,6 @@
-// present_probe.cpp: preloaded into hanoi by the window benchmarks. At every presentation of the
-// window surface it appends the wall-clock time in nanoseconds, as a line, to the file named by
-// HANOI_PROBE_OUT: the first line is the start-up's end, later ones follow clicks.
+// present_probe.cpp: preloaded into hanoi by the start-up and click-latency benchmarks. At the first
+// presentation of the window surface (at every one with HANOI_PROBE_ALL set) it writes the
+// wall-clock time in nanoseconds as a line of the file named by HANOI_PROBE_OUT.
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +10,11 @@
 namespace {
 
 void stamp() {
+    static bool done = false;
+    static const bool every = std::getenv("HANOI_PROBE_ALL") != nullptr;
+    if (done && !every)
+        return;
+    done = true;
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     const char *path = std::getenv("HANOI_PROBE_OUT");

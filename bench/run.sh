@@ -1,30 +1,46 @@
 #!/usr/bin/env bash
-# run.sh BUILD: every benchmark side by side, printed as one table with its goal.
+# run.sh BUILD: every benchmark side by side, printed as one table with its goal; a goal the
+# measured value misses is marked MISSED.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
 
-xvfb-run -a -s "-screen 0 1400x800x24" bash "$here/window.sh" "$build" >>"$results"
+xvfb-run -a -s "-screen 0 1400x800x24 -noreset" bash "$here/window.sh" "$build" >>"$results"
 bash "$here/replay_speed.sh" "$build" >>"$results"
 
-worst() { awk -v k="$1" '$1 == k { print $2 }' "$results" | sort -n | tail -n 1; }
-value() { awk -v k="$1" '$1 == k { print $2 }' "$results" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# The median of the values reported under a name.
+value() { awk -v k="$1" '$1 == k { print $2 }' "$results" | sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'; }
 
-printf '%-44s %12s  %s\n' "measure" "value" "goal"
-printf '%-44s %12s  %s\n' "CPU while the menu waits (% of a core)" "$(value cpu_menu)" "<= 1"
-printf '%-44s %12s  %s\n' "CPU while the chooser waits" "$(value cpu_chooser)" "<= 1"
-printf '%-44s %12s  %s\n' "CPU while the help page waits" "$(value cpu_help)" "<= 1"
-printf '%-44s %12s  %s\n' "CPU while the play loop waits" "$(value cpu_play)" "<= 1"
-printf '%-44s %12s  %s\n' "CPU while the destination wait waits" "$(value cpu_destination)" "<= 1"
-printf '%-44s %12s  %s\n' "CPU of a spinning SDL poll loop (reference)" "$(value cpu_spin)" "about 100"
-printf '%-44s %12s  %s\n' "peak memory of a session (MB)" "$(awk '$1 == "peak_rss_kb" { printf "%.1f", $2 / 1024 }' "$results")" "<= 25"
-printf '%-44s %12s  %s\n' "delay(300) overshoot, median (ms)" "$(value delay_median_ms)" ""
-printf '%-44s %12s  %s\n' "delay(300) overshoot, p99 (ms)" "$(value delay_p99_ms)" "<= 2"
-printf '%-44s %12s  %s\n' "start-up to the title screen, median (ms)" "$(value startup_ms)" "< 100"
-printf '%-44s %12s  %s\n' "replay speed (x real time)" "$(value replay_speedup)" ">= 200"
-printf '%-44s %12s  %s\n' "click to screen at scale 1, median (ms)" "$(value latency_ms_scale1)" "< 10"
-printf '%-44s %12s  %s\n' "click to screen at scale 2, median (ms)" "$(value latency_ms_scale2)" "< 10"
-printf '%-44s %12s  %s\n' "click to screen at scale 2, worst (ms)" "$(worst latency_ms_scale2)" ""
-printf '%-44s %12s  %s\n' "CPU while the menu waits at scale 2" "$(value cpu_menu_scale2)" "<= 1"
+# row LABEL VALUE [OP GOAL]: OP is one of <= < >= >; no OP, no goal.
+row() {
+    local label=$1 value=$2 op=${3:-} goal=${4:-} mark=""
+    if [ -n "$op" ]; then
+        if [ -z "$value" ] || ! awk -v v="$value" -v g="$goal" -v op="$op" \
+            'BEGIN { exit !((op == "<=" && v <= g) || (op == "<" && v < g) || (op == ">=" && v >= g) || (op == ">" && v > g)) }'; then
+            mark="MISSED"
+        fi
+    fi
+    printf '%-48s %12s  %-10s %s\n' "$label" "${value:-none}" "${op:+$op $goal}" "$mark"
+}
+
+printf '%-48s %12s  %s\n' "measure" "value" "goal"
+row "CPU while the menu waits (% of a core)" "$(value cpu_menu)" "<=" 0.1
+row "wake-ups a second while the menu waits" "$(value wakeups_menu)" "<=" 5
+row "CPU while the chooser waits" "$(value cpu_chooser)" "<=" 1
+row "CPU while the help page waits" "$(value cpu_help)" "<=" 1
+row "CPU while the play loop waits" "$(value cpu_play)" "<=" 1
+row "CPU while the destination wait waits" "$(value cpu_destination)" "<=" 1
+row "CPU of a spinning SDL poll loop (reference)" "$(value cpu_spin)"
+row "peak memory of a session (MB)" "$(awk '$1 == "peak_rss_kb" { printf "%.1f", $2 / 1024 }' "$results")" "<=" 25
+row "delay(300) overshoot, median (ms)" "$(value delay_median_ms)"
+row "delay(300) overshoot, p99 (ms)" "$(value delay_p99_ms)" "<=" 2
+row "click to screen, median (ms)" "$(value click_latency_median_ms)"
+row "click to screen, p99 (ms)" "$(value click_latency_p99_ms)" "<" 10
+row "CPU while the menu waits at scale 2" "$(value cpu_menu_scale2)" "<=" 0.1
+row "wake-ups a second, menu at scale 2" "$(value wakeups_menu_scale2)" "<=" 5
+row "click to screen at scale 2, median (ms)" "$(value click_latency_scale2_median_ms)"
+row "click to screen at scale 2, p99 (ms)" "$(value click_latency_scale2_p99_ms)" "<" 10
+row "start-up to the title screen, median (ms)" "$(value startup_ms)" "<" 100
+row "replay speed (x real time)" "$(value replay_speedup)" ">=" 200

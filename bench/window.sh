@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # window.sh BUILD: the real-window measurements, run inside an X server (bench/run.sh starts Xvfb).
-# Prints "name value" lines: CPU use of each waiting screen, the spinning reference, peak memory,
-# delay overshoot, start-up time, and click-to-screen latency; the menu's CPU use and the latency
-# again at scale 2, on a 3840 x 2160 screen of its own whose desktop declares Xft.dpi 192.
+# Prints "name value" lines: CPU use and wake-ups of each waiting screen, the spinning reference,
+# peak memory, delay overshoot, click-to-screen latency and start-up time; the menu's CPU use and
+# wake-ups and the click-to-screen latency again with the window at scale 2.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 work=$(mktemp -d)
@@ -21,12 +21,26 @@ cpu_percent() {
     awk -v t=$((after - before)) -v s="$2" -v hz="$hz" 'BEGIN { printf "%.2f", 100 * t / hz / s }'
 }
 
+# Voluntary context switches (the times the process went to sleep) of all its threads.
+switches() { cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }'; }
+
+# CPU use of process $1 over $2 seconds, and its wake-ups per second, on one line.
+cpu_and_wakeups() {
+    local before after
+    before=$(switches "$1")
+    cpu=$(cpu_percent "$1" "$2")
+    after=$(switches "$1")
+    echo "$cpu $(awk -v n=$((after - before)) -v s="$2" 'BEGIN { printf "%.1f", n / s }')"
+}
+
 click() { xdotool mousemove --sync "$1" "$2" click 1; sleep "${3:-0.8}"; }
 
 "$build/hanoi" &
 game=$!
 sleep 7.8
-echo "cpu_menu $(cpu_percent $game 8)"
+read -r cpu wakeups < <(cpu_and_wakeups $game 8)
+echo "cpu_menu $cpu"
+echo "wakeups_menu $wakeups"
 click 400 420                    # >> PLAY
 echo "cpu_chooser $(cpu_percent $game 8)"
 click 1000 50                    # MENIU
@@ -49,6 +63,14 @@ wait $game
 echo "cpu_spin $("$build/bench/spin" 4 | awk '{print $2}')"
 "$build/bench/delay_bench" | awk '{print "delay_median_ms", $3; print "delay_p99_ms", $5}'
 
+# Click to the next presentation, on the menu and the chooser alternately.
+rm -f probe
+HANOI_PROBE_OUT=probe HANOI_PROBE_ALL=1 LD_PRELOAD="$build/bench/present_probe.so" "$build/hanoi" &
+pid=$!
+sleep 7.8
+"$build/bench/click_latency" probe 10 | awk '{print "click_latency_median_ms", $3; print "click_latency_p99_ms", $5}'
+kill $pid; wait $pid 2>/dev/null || true
+
 # Start-up: exec until the first presentation (the title screen); the first run warms the caches.
 for run in 1 2 3 4 5 6; do
     rm -f probe
@@ -57,60 +79,27 @@ for run in 1 2 3 4 5 6; do
     pid=$!
     for _ in $(seq 200); do [ -s probe ] && break; sleep 0.01; done
     kill $pid; wait $pid 2>/dev/null || true
-    [ "$run" -gt 1 ] && echo "startup_ms $(( ($(head -n 1 probe) - start) / 1000000 ))"
+    [ "$run" -gt 1 ] && echo "startup_ms $(( ($(cat probe) - start) / 1000000 ))"
 done
 
-# A real click (press and release) at ($1, $2) through XTest; prints the wall-clock time in
-# nanoseconds at which the server had taken the release.
-xtest_click() {
-    python3 - "$1" "$2" <<'EOF'
-import ctypes, sys, time
-
-x11 = ctypes.CDLL("libX11.so.6")
-xtst = ctypes.CDLL("libXtst.so.6")
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
-xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-display = x11.XOpenDisplay(None)
-xtst.XTestFakeMotionEvent(display, -1, int(sys.argv[1]), int(sys.argv[2]), 0)
-xtst.XTestFakeButtonEvent(display, 1, 1, 0)
-x11.XSync(display, 0)
-xtst.XTestFakeButtonEvent(display, 1, 0, 0)
-x11.XSync(display, 0)
-print(time.time_ns())
-EOF
-}
-
-# Click-to-screen latency at scale $1 (window coordinates are drawing-area ones times it): from a
-# click's release to the presentation of the highlight it causes, for ten clicks on >> PLAY on the
-# waiting menu and ten on MENIU on the waiting chooser. With $2, the menu's CPU use first, under
-# that name.
-latency_session() {
-    local scale=$1 cpu_name=${2:-} sent x y
-    rm -f probe
-    HANOI_PROBE_OUT=probe LD_PRELOAD="$build/bench/present_probe.so" "$build/hanoi" &
-    local pid=$!
-    sleep 7.8
-    [ -n "$cpu_name" ] && echo "$cpu_name $(cpu_percent $pid 8)"
-    for _ in $(seq 10); do
-        for target in "400 420" "1000 50"; do # >> PLAY, then MENIU
-            read -r x y <<<"$target"
-            sent=$(xtest_click $((x * scale)) $((y * scale)))
-            sleep 1.2
-            awk -v sent="$sent" -v name="latency_ms_scale$scale" \
-                '$1 > sent { printf "%s %.2f\n", name, ($1 - sent) / 1e6; exit }' probe
-        done
-    done
-    kill $pid
-    wait $pid 2>/dev/null || true
-}
-latency_session 1
-
-# Scale 2: the same on a 3840 x 2160 screen whose desktop declares Xft.dpi 192.
+# Scale 2, on a 3840 x 2160 screen of its own whose desktop declares Xft.dpi 192: the menu's CPU use
+# and wake-ups, then click to screen as above at twice the coordinates.
 Xvfb -displayfd 3 -screen 0 3840x2160x24 -nolisten tcp -noreset 3>display 2>/dev/null &
 for _ in $(seq 100); do grep -q '^[0-9]' display 2>/dev/null && break; sleep 0.05; done
-DISPLAY=":$(head -n 1 display)"
+export DISPLAY=":$(head -n 1 display)"
 echo "Xft.dpi: 192" | xrdb -nocpp -merge
-latency_session 2 cpu_menu_scale2
+rm -f probe
+HANOI_PROBE_OUT=probe HANOI_PROBE_ALL=1 LD_PRELOAD="$build/bench/present_probe.so" "$build/hanoi" &
+pid=$!
+sleep 7.8
+size=$(xdotool search --onlyvisible --name '^Windows BGI$' getwindowgeometry --shell | awk -F= '/WIDTH|HEIGHT/ {printf "%s ", $2}')
+if [ "$size" = "2600 1400 " ]; then
+    read -r cpu wakeups < <(cpu_and_wakeups $pid 8)
+    echo "cpu_menu_scale2 $cpu"
+    echo "wakeups_menu_scale2 $wakeups"
+    "$build/bench/click_latency" probe 10 2 |
+        awk '{print "click_latency_scale2_median_ms", $3; print "click_latency_scale2_p99_ms", $5}'
+else
+    echo "window.sh: expected a 2600 x 1400 window at scale 2, got $size" >&2
+fi
+kill $pid; wait $pid 2>/dev/null || true
