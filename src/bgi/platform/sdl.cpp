@@ -37,8 +37,7 @@ struct Window {
     int desktop_scale = 1;
     int start_width = 0, start_height = 0; // the size the window opened at
     bool frame_known = false;              // the start size has been fitted to the real frame
-    bool icon_set = false;
-    std::optional<View> view; // for a window of view_width x view_height
+    std::optional<View> view;              // for a window of view_width x view_height
     int view_width = 0, view_height = 0;
     int painted_width = 0, painted_height = 0; // the surface's size at the last whole repaint
     std::vector<uint32_t> staging;             // the scaled part, for surfaces in another pixel format
@@ -288,6 +287,7 @@ void open(const Framebuffer &fb) {
     win.start_height = size.y;
     SDL_SetWindowSize(win.window, size.x, size.y);
     SDL_SetWindowMinimumSize(win.window, std::min(size.x, fb.width() / 4), std::min(size.y, fb.height() / 4));
+    set_icon(); // before the window is shown, so that the window manager has it from the start
     SDL_ShowWindow(win.window);
     if (SDL_GetWindowSurface(win.window) == nullptr)
         cannot_open();
@@ -300,11 +300,6 @@ int64_t now_ms() { return static_cast<int64_t>(micros_since(program_start) / 100
 
 void present(const Framebuffer & /*fb*/, Rect r) {
     blit(r, false);
-    // Drawing the icon takes a few milliseconds: it waits until the first picture is up.
-    if (!win.icon_set) {
-        set_icon();
-        win.icon_set = true;
-    }
     mark_busy();
 }
 

@@ -79,17 +79,25 @@ struct Shape {
 };
 
 // Paints the samples the shape covers, looking only at those in reach of it; grid_width samples a
-// row, grid_height rows.
+// row, grid_height rows. Every shape is convex, so what it covers of a row of samples is one run:
+// only the samples outside the run, from either end, are tested.
 void paint(const Shape &shape, std::vector<uint32_t> &samples, int grid_width, int grid_height) {
     const double reach = shape.rect ? 0 : shape.size / 2;
     const auto first = [&](double v, int limit) { return std::clamp(static_cast<int>(v * kSamples), 0, limit); };
     const auto last = [&](double v, int limit) { return std::clamp(static_cast<int>(v * kSamples) + 1, 0, limit); };
+    const int left = first(std::min(shape.x0, shape.x1) - reach, grid_width);
+    const int right = last(std::max(shape.x0, shape.x1) + reach, grid_width);
     for (int sy = first(std::min(shape.y0, shape.y1) - reach, grid_height);
-         sy < last(std::max(shape.y0, shape.y1) + reach, grid_height); ++sy)
-        for (int sx = first(std::min(shape.x0, shape.x1) - reach, grid_width);
-             sx < last(std::max(shape.x0, shape.x1) + reach, grid_width); ++sx)
-            if (shape.covers((sx + 0.5) / kSamples, (sy + 0.5) / kSamples))
-                samples[static_cast<std::size_t>(sy) * grid_width + sx] = shape.argb;
+         sy < last(std::max(shape.y0, shape.y1) + reach, grid_height); ++sy) {
+        const double y = (sy + 0.5) / kSamples;
+        int from = left, to = right;
+        while (from < to && !shape.covers((from + 0.5) / kSamples, y))
+            ++from;
+        while (to > from && !shape.covers((to - 0.5) / kSamples, y))
+            --to;
+        uint32_t *row = samples.data() + static_cast<std::size_t>(sy) * grid_width;
+        std::fill(row + from, row + to, shape.argb);
+    }
 }
 
 } // namespace
