@@ -286,6 +286,7 @@ void open(const Framebuffer &fb) {
     win.start_width = size.x;
     win.start_height = size.y;
     SDL_SetWindowSize(win.window, size.x, size.y);
+    // The player may shrink it down to a quarter of the drawing area's size.
     SDL_SetWindowMinimumSize(win.window, std::min(size.x, fb.width() / 4), std::min(size.y, fb.height() / 4));
     set_icon(); // before the window is shown, so that the window manager has it from the start
     SDL_ShowWindow(win.window);
