@@ -1,14 +1,15 @@
-// text.cpp: the font table and the process-wide text state: one FreeType library, each typeface
-// opened once on first use, and one ScaledFont (scale and glyph cache) per (font, size) cell.
-// Font numbers other than 5 and 6 use font 4 (GOTHIC_FONT); sizes are clamped to 1..10.
+// text.cpp: the font table and the process-wide text state: each typeface opened once on first
+// use, and one ScaledFont (scale and glyph cache) per (font, size) cell. Font numbers other than 5
+// and 6 use font 4 (GOTHIC_FONT); sizes are clamped to 1..10.
 #include "bgi/text.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "bgi/scaled_font.h"
-#include "bgi/typeface.h"
 
 namespace bgi {
 
@@ -40,18 +41,6 @@ int size_index(int size) { return std::clamp(size, 1, kSizes) - 1; }
 
 class Fonts {
   public:
-    Fonts() {
-        if (FT_Init_FreeType(&library_) != 0)
-            library_ = nullptr;
-    }
-    // Releases every face; the ScaledFonts hold no FreeType objects of their own.
-    ~Fonts() {
-        if (library_ != nullptr)
-            FT_Done_FreeType(library_);
-    }
-    Fonts(const Fonts &) = delete;
-    Fonts &operator=(const Fonts &) = delete;
-
     ScaledFont &get(const TextStyle &style) {
         const int t = typeface_index(style.font), s = size_index(style.size);
         std::unique_ptr<ScaledFont> &font = scaled_[t][s];
@@ -61,16 +50,35 @@ class Fonts {
     }
 
   private:
-    FT_Face face(int t) {
-        if (!looked_up_[t] && library_ != nullptr)
-            faces_[t] = open_typeface(library_, kTypefaces[t].family, kTypefaces[t].generic);
-        looked_up_[t] = true;
-        return faces_[t];
+    const FontFace *face(int t) {
+        look_up(t);
+        if (!faces_[t] && !warned_)
+            warn();
+        return faces_[t].get();
     }
 
-    FT_Library library_ = nullptr;
-    std::array<FT_Face, kTypefaceCount> faces_{};
+    void look_up(int t) {
+        if (!looked_up_[t])
+            faces_[t] = open_typeface(kTypefaces[t].family, kTypefaces[t].generic);
+        looked_up_[t] = true;
+    }
+
+    // Said once, naming every typeface without a font file: their texts are empty black boxes
+    // of the usual sizes.
+    void warn() {
+        warned_ = true;
+        std::string missing;
+        for (int t = 0; t < kTypefaceCount; ++t) {
+            look_up(t);
+            if (!faces_[t])
+                missing += std::string(missing.empty() ? "" : ", ") + kTypefaces[t].family;
+        }
+        std::fprintf(stderr, "hanoi: no font file found for %s; text in it is drawn as empty boxes\n", missing.c_str());
+    }
+
+    std::array<std::unique_ptr<FontFace>, kTypefaceCount> faces_;
     std::array<bool, kTypefaceCount> looked_up_{};
+    bool warned_ = false;
     std::array<std::array<std::unique_ptr<ScaledFont>, kSizes>, kTypefaceCount> scaled_;
 };
 

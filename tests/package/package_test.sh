@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# package_test.sh: the Debian package `make package` builds, under a strict umask. Its name and
-# control fields; exactly the expected files, owned by root with the modes a system install needs;
-# stripped binaries without a run path, every library they link found; Depends naming SDL2,
-# FreeType, fontconfig, libpng, the fonts and the package of every library the binaries link, and
-# apt able to satisfy it. Then, as root only: apt-get installs it, the installed game starts in a real window
-# from an empty directory and ends on a key with an empty move log there, the installed hanoi-replay
-# plays a script, and purging it leaves the system's package set as it was.
+# package_test.sh [--install]: the Debian package `make package` builds, under a strict umask. Its
+# name and control fields; exactly the expected files, owned by root with the modes a system install
+# needs; stripped binaries without a run path, every library they link found; Depends naming SDL2,
+# fontconfig, libpng, the fonts and the package of every library the binaries link, but not FreeType
+# (text is rasterized by the game itself), and apt able to satisfy it. With --install (`make test-install`, as root): apt-get installs it, the
+# installed game starts in a real window from an empty directory and ends on a key with an empty
+# move log there, the installed hanoi-replay plays a script, and purging it leaves the system's
+# package set as it was.
 set -u -o pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+install=false
+[ "${1:-}" = --install ] && install=true
 
 fail() {
     echo "FAIL: $*" >&2
@@ -81,9 +84,10 @@ declared=$(tr ',|' '\n' <<<"$depends" | sed 's/(.*)//; s/[[:space:]]//g' | grep 
 duplicates=$(sort <<<"$declared" | uniq -d)
 [ -z "$duplicates" ] || fail "expected each package once in Depends, these appear more than once: $duplicates; Depends: $depends"
 declares() { grep -qx -- "$1" <<<"$declared"; }
-for package in libsdl2-2.0-0 libfreetype6 libfontconfig1 libpng16-16 fontconfig fonts-liberation2 fonts-urw-base35; do
+for package in libsdl2-2.0-0 libfontconfig1 libpng16-16 fontconfig fonts-liberation2 fonts-urw-base35; do
     declares "$package" || fail "expected Depends to name $package; Depends: $depends"
 done
+declares libfreetype6 && fail "expected Depends not to name libfreetype6, which no binary links; Depends: $depends"
 
 # The installed package owning library file PATH; merged /usr means dpkg may know it with or
 # without the /usr prefix.
@@ -124,8 +128,11 @@ simulation=$(apt-get -s install "$deb" 2>&1) ||
 echo "Depends: $depends"
 echo "$listing"
 
-[ "$(id -u)" -eq 0 ] ||
-    skip "the package checks passed; installing it system-wide with apt-get needs root"
+if ! $install; then
+    echo "PASS"
+    exit 0
+fi
+[ "$(id -u)" -eq 0 ] || fail "installing the package system-wide with apt-get needs root"
 # One system install at a time, should this test run from several build trees at once.
 exec 9>/run/lock/hanoi-package-test.lock
 flock -w 300 9 || fail "another run of this test held /run/lock/hanoi-package-test.lock for 5 minutes"

@@ -5,6 +5,7 @@
 # the PLAY entry, whose disk-count chooser then appears (its digits at twice their place).
 # shellcheck source=tests/window/lib.sh
 source "$(dirname "$0")/lib.sh"
+need_tools convert compare
 
 start_display 3840x2160
 set_resource Xft.dpi 192

@@ -7,6 +7,7 @@
 # the menu.
 # shellcheck source=tests/window/lib.sh
 source "$(dirname "$0")/lib.sh"
+need_tools convert compare
 
 start_display 2560x1440
 start_at_menu
@@ -56,8 +57,11 @@ count_colour 0 0 225 1050 000000
 count_colour 2175 0 225 1050 000000
 ((colour_count == 225 * 1050)) || fail "expected the right band black, $((225 * 1050 - colour_count)) pixels are not"
 
+# Taken as a click on MENIU, it would turn the button BLUE at once, and the game would then wait.
 click_window 2300 50
-sleep 1
+wait_game_idle 10 "the click on the black band"
+count_colour 1575 0 600 150 0000ff
+((colour_count == 0)) || fail "expected MENIU not highlighted after a click on the black band, saw $colour_count blue pixels"
 count_colour 525 225 150 150 d3d3d3
 ((colour_count == digits)) ||
     fail "expected the chooser unchanged ($digits digit pixels) after a click on the black band, saw $colour_count"
