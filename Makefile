@@ -1,6 +1,10 @@
-# Entry points: make (build), make run (build and play), make test (build and run every test, also
-# in a sanitizer build). Each first installs whatever Debian packages are missing.
+# Entry points: make (build the game and the replay tool), make run (build and play), make test
+# (build and run every test, also in a sanitizer build), make lint (formatting and static checks),
+# make test-install (the Debian package installed system-wide, run and purged; as root), make bench.
+# Each first installs whatever Debian packages are missing.
 BUILD ?= build
+# CMake's own makefiles run make within make: no "Entering directory" lines from them.
+MAKEFLAGS += --no-print-directory
 ASAN_BUILD ?= build-asan
 WEB_BUILD ?= build-web
 PORT ?= 8000
@@ -8,15 +12,25 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DESTDIR ?=
 
+<<<<<<< HEAD
 .PHONY: all deps build asan web serve run test bench soak fuzz screenshots install package format lint clean
+=======
+.PHONY: all deps configure build build-all asan run test test-install bench soak fuzz screenshots install package format lint clean
+>>>>>>> main
 
 all: build
 
 deps:
 	@bash scripts/install-deps.sh
 
-build: deps
+configure: deps
 	@cmake -S . -B $(BUILD) >/dev/null
+
+# The game and the replay tool; the tests are built by make test, the benchmarks by make bench.
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target hanoi hanoi-replay
+
+build-all: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 asan: deps
@@ -37,14 +51,26 @@ tests/browser/node_modules/.package-lock.json: tests/browser/package-lock.json
 	cd tests/browser && npm ci --no-audit --no-fund
 
 run: build
-	./$(BUILD)/hanoi
+	@./$(BUILD)/hanoi
 
+<<<<<<< HEAD
 # The window and web tests run against the normal build; the sanitizer build runs everything else.
 test: build asan web tests/browser/node_modules/.package-lock.json
 	@cmake -S . -B $(BUILD) -DHANOI_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE 'window|web'
+=======
+# The window tests run against the normal build; the sanitizer build runs everything else. The
+# system-wide install of the package is make test-install's.
+test: build-all asan
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE install
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE 'window|install'
+
+test-install: build-all
+	@[ "$$(id -u)" -eq 0 ] || { echo "make test-install installs the package system-wide: run it as root"; exit 1; }
+	cd $(BUILD) && ctest --output-on-failure -L install
+>>>>>>> main
 
 soak: asan
 	bash tests/monkey/soak.sh $(ASAN_BUILD)

@@ -9,6 +9,7 @@ packages=(
   clang libclang-rt-14-dev clang-format clang-tidy
   fontconfig fonts-liberation2 fonts-urw-base35
   xvfb xauth xdotool imagemagick x11-utils python3 desktop-file-utils
+  libx11-dev openbox x11-xserver-utils
   emscripten nodejs chromium
 )
 # npm comes with some builds of nodejs; Debian's own nodejs needs Debian's npm beside it.
