@@ -12,11 +12,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-<<<<<<< HEAD
-.PHONY: all deps build asan web serve run test bench soak fuzz screenshots install package format lint clean
-=======
-.PHONY: all deps configure build build-all asan run test test-install bench soak fuzz screenshots install package format lint clean
->>>>>>> main
+.PHONY: all deps configure build build-all asan web serve run test test-install bench soak fuzz screenshots install package format lint clean
 
 all: build
 
@@ -53,24 +49,17 @@ tests/browser/node_modules/.package-lock.json: tests/browser/package-lock.json
 run: build
 	@./$(BUILD)/hanoi
 
-<<<<<<< HEAD
 # The window and web tests run against the normal build; the sanitizer build runs everything else.
-test: build asan web tests/browser/node_modules/.package-lock.json
+# The system-wide install of the package is make test-install's.
+test: build-all asan web tests/browser/node_modules/.package-lock.json
 	@cmake -S . -B $(BUILD) -DHANOI_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE 'window|web'
-=======
-# The window tests run against the normal build; the sanitizer build runs everything else. The
-# system-wide install of the package is make test-install's.
-test: build-all asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE install
-	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE 'window|install'
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE 'window|web|install'
 
 test-install: build-all
 	@[ "$$(id -u)" -eq 0 ] || { echo "make test-install installs the package system-wide: run it as root"; exit 1; }
 	cd $(BUILD) && ctest --output-on-failure -L install
->>>>>>> main
 
 soak: asan
 	bash tests/monkey/soak.sh $(ASAN_BUILD)
