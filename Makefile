@@ -2,11 +2,12 @@
 # in a sanitizer build). Each first installs whatever Debian packages are missing.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+WINDOWS_BUILD ?= build-windows
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps build asan run test bench soak fuzz screenshots install package format lint clean
+.PHONY: all deps build asan windows run test bench soak fuzz screenshots install package format lint clean
 
 all: build
 
@@ -21,13 +22,21 @@ asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -DHANOI_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+# The Windows programs and hanoi-windows.zip, cross-compiled with mingw-w64; their tests run under
+# wine against the Linux build's replay tool.
+windows: deps build
+	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	  -DHANOI_LINUX_BUILD=$(abspath $(BUILD)) >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
 run: build
 	./$(BUILD)/hanoi
 
 # The window tests run against the normal build; the sanitizer build runs everything else.
-test: build asan
+test: build asan windows
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE window
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure
 
 soak: asan
 	bash tests/monkey/soak.sh $(ASAN_BUILD)
@@ -38,8 +47,8 @@ fuzz: deps
 screenshots: build
 	bash scripts/screenshots.sh $(BUILD)
 
-bench: build
-	bash bench/run.sh $(BUILD)
+bench: build windows
+	bash bench/run.sh $(BUILD) $(WINDOWS_BUILD)
 
 # Under a umask of 022, so that the directories installed or packaged are readable by everyone.
 install: build
@@ -55,4 +64,4 @@ lint: build
 	bash scripts/lint.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD)

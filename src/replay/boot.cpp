@@ -2,6 +2,10 @@
 // initialisation (the move log is opened there), so a malformed script touches nothing.
 #include <cstdio>
 #include <cstdlib>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 #include <sstream>
 #include <string>
 
@@ -15,6 +19,11 @@ namespace {
 constexpr int kWidth = 1300, kHeight = 700;
 
 BGI_EARLY_START(boot) {
+#ifdef _WIN32
+    // Bytes in and out as on every other system: no CR added to the trace, none taken from the script.
+    for (std::FILE *stream : {stdin, stdout, stderr})
+        _setmode(_fileno(stream), _O_BINARY);
+#endif
     std::string text;
     char chunk[4096];
     for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, stdin)) > 0;)
