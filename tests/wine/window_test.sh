@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# window_test.sh: hanoi.exe under wine in a real window (Xvfb, with a window manager, as Windows
+# always has one), driven by real clicks and keys. The window is titled "Windows BGI", has a
+# 1300 x 700 client area at the screen's top-left, a close and a minimise button but no maximise
+# button, and shows the menu exactly as hanoi-replay.exe draws it; a one-disk game is won by
+# clicks, the move log holds "1 2" with CRLF, and a typed key ends the game with status 0.
+# Closing the window on the title screen and on the menu ends it with status 0 too.
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+# shellcheck source=tests/window/lib.sh
+source "$here/../window/lib.sh"
+[ -f "${HANOI_EXE:-}" ] && [ -f "${HANOI_REPLAY_EXE:-}" ] || fail "HANOI_EXE and HANOI_REPLAY_EXE must name the programs"
+need_tools openbox xwininfo compare
+
+wm_pid=""
+trap 'stop_wineserver; [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null; cleanup' EXIT
+
+# Starts openbox on the display and waits until it has taken the screen.
+start_wm() {
+    openbox --sm-disable >"$scratch/wm.log" 2>&1 &
+    wm_pid=$!
+    local tries
+    for ((tries = 0; tries < 100; tries++)); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    fail "openbox did not start: $(cat "$scratch/wm.log")"
+}
+
+# The window manager draws the frame around wine's window: the helpers of tests/window/lib.sh,
+# which take the drawing area's top-left for the screen's, are shifted by the client area's place.
+origin_x=0
+origin_y=0
+eval "$(declare -f find_window | sed '1s/find_window/find_window_anywhere/')"
+eval "$(declare -f count_colour | sed '1s/count_colour/count_screen_colour/')"
+eval "$(declare -f click | sed '1s/click/click_screen/')"
+find_window() {
+    find_window_anywhere
+    eval "$(xwininfo -id "$wid" | awk '/Absolute upper-left X/ { print "origin_x=" $4 }
+        /Absolute upper-left Y/ { print "origin_y=" $4 } / Width:/ { print "client_w=" $2 } / Height:/ { print "client_h=" $2 }')"
+}
+count_colour() { count_screen_colour $(($1 + origin_x)) $(($2 + origin_y)) "$3" "$4" "$5"; }
+click() { click_screen $(($1 + origin_x)) $(($2 + origin_y)) "${3:-1}"; }
+
+start_display
+start_wm
+
+# The menu as the replay tool draws it, under the same wine.
+mkdir -p "$scratch/replay"
+(cd "$scratch/replay" && printf '7500 snap menu.png\n7600 key q\n' | exec wine "$HANOI_REPLAY_EXE" >trace 2>err) ||
+    fail "hanoi-replay.exe could not draw the menu: $(cat "$scratch/replay/err")"
+
+start_game
+find_window
+echo "window $wid: client area ${client_w} x ${client_h} at ($origin_x, $origin_y)"
+[ "$client_w $client_h" = "1300 700" ] || fail "expected a 1300 x 700 client area, got $client_w x $client_h"
+((origin_x < 16 && origin_y < 64)) || fail "expected the window at the screen's top-left, its client area is at ($origin_x, $origin_y)"
+actions=$(xprop -id "$wid" _NET_WM_ALLOWED_ACTIONS)
+for action in CLOSE MINIMIZE; do
+    grep -q "_NET_WM_ACTION_$action" <<<"$actions" || fail "expected a $action button on the frame: $actions"
+done
+for action in MAXIMIZE_HORZ RESIZE; do
+    grep -q "_NET_WM_ACTION_$action" <<<"$actions" && fail "expected no $action on the frame: $actions"
+done
+
+wait_for_colour 0 270 1300 150 ffff00 5000 30 "the yellow title"
+wait_for_colour 335 270 640 60 d3d3d3 500 30 "the menu's entries"
+import -window root -crop "1300x700+${origin_x}+${origin_y}" +repage "$scratch/window.png" || fail "no screenshot"
+differing=$(compare -metric AE "$scratch/window.png" "$scratch/replay/menu.png" null: 2>&1)
+[ "$differing" = 0 ] || fail "expected the window's menu identical to hanoi-replay.exe's snapshot, $differing pixels differ"
+echo "menu identical to the replay snapshot"
+
+win_one_disk_game
+wait_for_log $'1 2\r\n' 10
+wait_for_colour 50 300 1250 65 ffff00 2000 10 "the yellow victory text"
+type_key q
+wait_game_end 30 "after the victory screen and a key"
+((game_status == 0)) || fail "expected exit status 0 after a key, got $game_status"
+expect_log $'1 2\r\n'
+echo "won by clicks, ended by a key"
+
+# Closing through the frame, while a delay runs and while the menu polls. The time is measured
+# by make bench; here only the outcome counts.
+start_game
+find_window
+wait_for_colour 0 270 1300 150 ffff00 5000 30 "the yellow title"
+close_window
+wait_game_end 30 "after its window was closed on the title screen"
+((game_status == 0)) || fail "expected exit status 0 after closing on the title screen, got $game_status"
+expect_log ""
+
+start_at_menu
+close_window
+wait_game_end 30 "after its window was closed on the menu"
+((game_status == 0)) || fail "expected exit status 0 after closing on the menu, got $game_status"
+expect_log ""
+echo "PASS"
