@@ -1,14 +1,14 @@
-// text.cpp: the font table and the process-wide text state: one FreeType library, each typeface
-// opened once on first use, and one ScaledFont (scale and glyph cache) per (font, size) cell.
-// Font numbers other than 5 and 6 use font 4 (GOTHIC_FONT); sizes are clamped to 1..10.
+// text.cpp: the font table and the process-wide text state: each typeface opened once on first
+// use, and one ScaledFont (scale and glyph cache) per (font, size) cell. Font numbers other than 5
+// and 6 use font 4 (GOTHIC_FONT); sizes are clamped to 1..10.
 #include "bgi/text.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <memory>
 
 #include "bgi/scaled_font.h"
-#include "bgi/typeface.h"
 
 namespace bgi {
 
@@ -40,18 +40,6 @@ int size_index(int size) { return std::clamp(size, 1, kSizes) - 1; }
 
 class Fonts {
   public:
-    Fonts() {
-        if (FT_Init_FreeType(&library_) != 0)
-            library_ = nullptr;
-    }
-    // Releases every face; the ScaledFonts hold no FreeType objects of their own.
-    ~Fonts() {
-        if (library_ != nullptr)
-            FT_Done_FreeType(library_);
-    }
-    Fonts(const Fonts &) = delete;
-    Fonts &operator=(const Fonts &) = delete;
-
     ScaledFont &get(const TextStyle &style) {
         const int t = typeface_index(style.font), s = size_index(style.size);
         std::unique_ptr<ScaledFont> &font = scaled_[t][s];
@@ -61,16 +49,23 @@ class Fonts {
     }
 
   private:
-    FT_Face face(int t) {
-        if (!looked_up_[t] && library_ != nullptr)
-            faces_[t] = open_typeface(library_, kTypefaces[t].family, kTypefaces[t].generic);
-        looked_up_[t] = true;
-        return faces_[t];
+    const FontFace *face(int t) {
+        if (!looked_up_[t]) {
+            looked_up_[t] = true;
+            faces_[t] = open_typeface(kTypefaces[t].family, kTypefaces[t].generic);
+            // Said once: without a font file every text is an empty black box of its usual size.
+            if (!faces_[t] && !warned_) {
+                warned_ = true;
+                std::fprintf(stderr, "hanoi: no font file found for %s; text is drawn as empty boxes\n",
+                             kTypefaces[t].family);
+            }
+        }
+        return faces_[t].get();
     }
 
-    FT_Library library_ = nullptr;
-    std::array<FT_Face, kTypefaceCount> faces_{};
+    std::array<std::unique_ptr<FontFace>, kTypefaceCount> faces_;
     std::array<bool, kTypefaceCount> looked_up_{};
+    bool warned_ = false;
     std::array<std::array<std::unique_ptr<ScaledFont>, kSizes>, kTypefaceCount> scaled_;
 };
 

@@ -1,4 +1,4 @@
-// text.h: the typefaces of the font table (found through fontconfig, drawn through FreeType) and
+// text.h: the typefaces of the font table (found through the platform's typeface lookup) and
 // opaque text drawing: the text's box is painted black, then its glyphs in the drawing colour.
 #pragma once
 

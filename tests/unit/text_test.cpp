@@ -2,15 +2,17 @@
 // drawing, checked on framebuffers in process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_TRUETYPE_TABLES_H
-
+#include "bgi/font_face.h"
 #include "bgi/framebuffer.h"
 #include "bgi/scaled_font.h"
 #include "bgi/text.h"
@@ -98,61 +100,215 @@ TEST(TextCharSize, OutOfRangeNumbersFallOnTheTable) {
 
 // ---------------------------------------------------------------------------------------------
 
-class TextTypeface : public ::testing::Test {
-  protected:
-    void SetUp() override { ASSERT_EQ(FT_Init_FreeType(&library_), 0); }
-    void TearDown() override { FT_Done_FreeType(library_); }
-    FT_Library library_ = nullptr;
-};
+// The bytes of a font file.
+std::vector<unsigned char> file_bytes(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
-TEST_F(TextTypeface, EveryFamilyOpensAScalableFace) {
+unsigned read16(const std::vector<unsigned char> &d, std::size_t at) { return d.at(at) << 8U | d.at(at + 1); }
+std::size_t read32(const std::vector<unsigned char> &d, std::size_t at) {
+    return static_cast<std::size_t>(read16(d, at)) << 16U | read16(d, at + 2);
+}
+
+// The Windows ascent and descent read straight from the OS/2 table of a single-face file.
+struct WinMetrics {
+    unsigned ascent = 0, descent = 0;
+};
+WinMetrics os2_metrics(const std::string &path) {
+    const std::vector<unsigned char> d = file_bytes(path);
+    for (std::size_t t = 0, tables = read16(d, 4); t < tables; ++t) {
+        const std::size_t record = 12 + 16 * t;
+        if (std::equal(d.begin() + static_cast<std::ptrdiff_t>(record),
+                       d.begin() + static_cast<std::ptrdiff_t>(record) + 4, "OS/2")) {
+            const std::size_t table = read32(d, record + 8);
+            return WinMetrics{read16(d, table + 74), read16(d, table + 76)};
+        }
+    }
+    ADD_FAILURE() << path << " has no OS/2 table";
+    return WinMetrics{};
+}
+
+TEST(TextTypeface, EveryFamilyOpensAScalableFace) {
     for (const Family &f : kFamilies) {
         SCOPED_TRACE(f.name);
-        FT_Face face = bgi::open_typeface(library_, f.name, f.generic);
+        const std::unique_ptr<bgi::FontFace> face = bgi::open_typeface(f.name, f.generic);
         ASSERT_NE(face, nullptr);
-        EXPECT_TRUE(FT_IS_SCALABLE(face));
-        EXPECT_GT(bgi::average_char_width(face), 0);
+        EXPECT_GT(face->units_per_em(), 0);
+        EXPECT_GT(bgi::average_char_width(*face), 0);
+        EXPECT_GT(face->render('H', 0.05, 0.05).coverage.size(), 0U) << face->file().path;
     }
 }
 
-TEST_F(TextTypeface, MissingFamilyFallsBackToTheGenericOne) {
+TEST(TextTypeface, MissingFamilyFallsBackToTheGenericOne) {
     for (const char *generic : {"sans-serif", "serif", "cursive"}) {
         SCOPED_TRACE(generic);
-        FT_Face missing = bgi::open_typeface(library_, "No Such Family Qzx", generic);
-        FT_Face plain = bgi::open_typeface(library_, generic, generic);
+        const std::unique_ptr<bgi::FontFace> missing = bgi::open_typeface("No Such Family Qzx", generic);
+        const std::unique_ptr<bgi::FontFace> plain = bgi::open_typeface(generic, generic);
         ASSERT_NE(missing, nullptr);
         ASSERT_NE(plain, nullptr);
-        EXPECT_STREQ(missing->family_name, plain->family_name);
-        EXPECT_STREQ(missing->style_name, plain->style_name);
+        EXPECT_EQ(missing->file().path, plain->file().path);
+        EXPECT_EQ(missing->file().index, plain->file().index);
     }
 }
 
-TEST_F(TextTypeface, ArialMetricsGiveTheClassicAverageWidth) {
-    FT_Face face = bgi::open_typeface(library_, "Arial", "sans-serif");
+TEST(TextTypeface, ArialMetricsGiveTheClassicAverageWidth) {
+    const std::unique_ptr<bgi::FontFace> face = bgi::open_typeface("Arial", "sans-serif");
     ASSERT_NE(face, nullptr);
-    EXPECT_EQ(face->units_per_EM, 2048) << face->family_name;
-    EXPECT_NEAR(bgi::average_char_width(face), 904.5, 0.05) << face->family_name;
+    EXPECT_EQ(face->units_per_em(), 2048) << face->file().path;
+    EXPECT_NEAR(bgi::average_char_width(*face), 904.5, 0.05) << face->file().path;
+}
+
+// Files that are no usable face are refused, never read past their end.
+TEST(TextTypeface, BrokenFilesDoNotOpen) {
+    const std::vector<unsigned char> sans = file_bytes(HANOI_FONT_SANS);
+    ASSERT_GT(sans.size(), 1000U);
+    struct Case {
+        const char *name;
+        std::vector<unsigned char> bytes;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '\n'}},
+        {"header only", std::vector<unsigned char>(sans.begin(), sans.begin() + 12)},
+        {"cut in half", std::vector<unsigned char>(sans.begin(), sans.begin() + sans.size() / 2)},
+        {"one byte short", std::vector<unsigned char>(sans.begin(), sans.end() - 1)},
+        {"collection header only", {'t', 't', 'c', 'f', 0, 1, 0, 0, 0, 0, 0, 1}},
+    };
+    const std::string path = ::testing::TempDir() + "broken_font.ttf";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char *>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
+        EXPECT_EQ(bgi::FontFace::open({path, 0}), nullptr);
+    }
+    EXPECT_EQ(bgi::FontFace::open({HANOI_FONT_SANS, 1}), nullptr) << "a single face has no face 1";
+    EXPECT_EQ(bgi::FontFace::open({path + ".missing", 0}), nullptr);
+    EXPECT_NE(bgi::FontFace::open({HANOI_FONT_SANS, 0}), nullptr);
+    std::remove(path.c_str());
+}
+
+// An 'o' drawn large: solid in its stroke, clear in its counter, as tall as the glyph's outline
+// says; from a TrueType (quadratic) and a CFF (cubic) face alike.
+TEST(TextTypeface, TrueTypeAndCffFacesBothRender) {
+    struct Case {
+        const char *path;
+        const char *magic;
+    };
+    const Case cases[] = {{HANOI_FONT_SANS, "\x00\x01\x00\x00"}, {HANOI_FONT_SCRIPT, "OTTO"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::vector<unsigned char> bytes = file_bytes(c.path);
+        ASSERT_GE(bytes.size(), 4U);
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + 4, c.magic)) << "not the kind of outline expected";
+        const std::unique_ptr<bgi::FontFace> face = bgi::FontFace::open({c.path, 0});
+        ASSERT_NE(face, nullptr);
+        const double scale = 200.0 / face->units_per_em();
+        const bgi::FontFace::Bitmap o = face->render('o', scale, scale);
+        ASSERT_GT(o.width, 40);
+        ASSERT_GT(o.rows, 40);
+        ASSERT_EQ(o.coverage.size(), static_cast<std::size_t>(o.width) * o.rows);
+        EXPECT_GT(o.top, o.rows / 2) << "the letter stands on the baseline";
+        EXPECT_LT(o.top - o.rows, 5) << "an 'o' barely dips below the baseline";
+        const auto at = [&](int x, int y) { return o.coverage[static_cast<std::size_t>(y) * o.width + x]; };
+        EXPECT_LT(at(o.width / 2, o.rows / 2), 16) << "the counter is clear";
+        const auto solid = std::count(o.coverage.begin(), o.coverage.end(), 255);
+        const auto partial =
+            std::count_if(o.coverage.begin(), o.coverage.end(), [](uint8_t v) { return v > 0 && v < 255; });
+        EXPECT_GT(solid, 200) << "the stroke is solid";
+        EXPECT_GT(partial, 40) << "the edges are anti-aliased";
+        EXPECT_EQ(face->render(' ', scale, scale).coverage.size(), 0U) << "a space has no pixels";
+        EXPECT_GT(face->advance(' '), 0);
+    }
+}
+
+// The known font files are found by name in the directories given, for the family or else its
+// generic family, best name first; nothing for a family the table does not know.
+TEST(TextTypeface, KnownFilesAreLookedUpInTheDirectories) {
+    const std::string bundle = HANOI_FONT_BUNDLE, empty = ::testing::TempDir() + "no_fonts_here";
+    struct Case {
+        const char *family, *generic, *file;
+    };
+    const Case cases[] = {
+        {"Arial", "sans-serif", "LiberationSans-Regular.ttf"},
+        {"Times New Roman", "serif", "LiberationSerif-Regular.ttf"},
+        {"Script", "cursive", "Z003-MediumItalic.otf"},
+        {"No Such Family Qzx", "serif", "LiberationSerif-Regular.ttf"},
+        {"Script", "sans-serif", "Z003-MediumItalic.otf"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.family) + ", " + c.generic);
+        const std::vector<bgi::FontFile> found = bgi::known_font_files(c.family, c.generic, {empty, bundle});
+        ASSERT_FALSE(found.empty());
+        EXPECT_EQ(found[0].path, bundle + "/" + c.file);
+        EXPECT_NE(bgi::FontFace::open(found[0]), nullptr);
+    }
+    EXPECT_EQ(bgi::known_font_files("Script", "sans-serif", {bundle}).size(), 2U) << "the family's, then the generic's";
+    EXPECT_TRUE(bgi::known_font_files("No Such Family Qzx", "fantasy", {bundle}).empty());
+    EXPECT_TRUE(bgi::known_font_files("Arial", "sans-serif", {empty}).empty());
 }
 
 // ---------------------------------------------------------------------------------------------
 
-using TextLineHeight = TextTypeface;
-
 // The line height computed straight from the face's OS/2 table.
-TEST_F(TextLineHeight, IsTheWindowsAscentPlusDescent) {
+TEST(TextLineHeight, IsTheWindowsAscentPlusDescent) {
     for (const bgi::TextStyle &style : kGameStyles) {
         SCOPED_TRACE(describe(style));
         const Family &family = kFamilies[style.font - 4];
-        FT_Face face = bgi::open_typeface(library_, family.name, family.generic);
+        const std::unique_ptr<bgi::FontFace> face = bgi::open_typeface(family.name, family.generic);
         ASSERT_NE(face, nullptr);
-        const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-        ASSERT_NE(os2, nullptr) << face->family_name;
-        const double line = (os2->usWinAscent + os2->usWinDescent) *
-                            static_cast<double>(bgi::char_size(style.font, style.size).height) / face->units_per_EM;
+        const WinMetrics os2 = os2_metrics(face->file().path);
+        const double line = (os2.ascent + os2.descent) *
+                            static_cast<double>(bgi::char_size(style.font, style.size).height) / face->units_per_em();
         for (const char *str : {"", "MENIU", "Turnurile din Hanoi"}) {
             SCOPED_TRACE(str);
             EXPECT_NEAR(bgi::measure_text(style, str).height, line, 1.0);
         }
+    }
+}
+
+// Every text the game writes, in the style it writes it: the boxes the game has always had.
+TEST(TextMeasure, GameTextsKeepTheirBoxes) {
+    struct Case {
+        bgi::TextStyle style;
+        const char *str;
+        int width, height;
+    };
+    const Case cases[] = {
+        {{5, 0, 11}, "Turnurile din Hanoi", 1536, 159},
+        {{6, 0, 5}, "Xado Brumi", 310, 46},
+        {{6, 0, 5}, "Kelto Flumo", 317, 46},
+        {{4, 0, 7}, "MENIU", 321, 72},
+        {{4, 0, 7}, ">> AUTORUN", 637, 72},
+        {{4, 0, 7}, ">> PLAY", 399, 72},
+        {{4, 0, 7}, ">> AJUTOR", 543, 72},
+        {{4, 0, 7}, "AJUTOR", 399, 72},
+        {{4, 0, 4}, "+ Misiunea ta este sa aduci toate discurile de pe prima ", 1217, 36},
+        {{4, 0, 4}, "   tija pe a doua, in aceeasi ordine(de la mare la mic", 1141, 36},
+        {{4, 0, 4}, "+ Te poti folosi de tija 3 pentru a indeplini misiunea.", 1134, 36},
+        {{4, 0, 4}, "+ Nu ai voie sa pui o tija mai mare pe o tija mai mica!!!", 1195, 36},
+        {{4, 0, 4}, "+ Poti alege numarul de discuri cu care sa te joci.", 1087, 36},
+        {{4, 0, 4}, "Succes! (Vei avea nevoie)", 579, 36},
+        {{4, 0, 6}, "Bravo!!! Ti-ai indeplinit misiunea!", 1178, 59},
+        {{4, 0, 5}, "Nu trisa...", 281, 47},
+        {{4, 0, 9}, "1", 83, 107},
+        {{4, 0, 9}, "6", 83, 107},
+        {{4, 0, 7}, "Mutari: 1", 388, 72},
+        {{4, 0, 7}, "Mutari: 10", 443, 72},
+        {{4, 0, 7}, "Mutari: 63", 443, 72},
+        {{4, 0, 7}, "Mutari: 100", 498, 72},
+        {{4, 0, 7}, "Mutari: 1000", 554, 72},
+        {{4, 0, 5}, "Mutari facute: 1", 453, 47},
+        {{4, 0, 5}, "Mutari facute: 63", 489, 47},
+        {{4, 0, 5}, "Mutari facute: 100", 526, 47},
+        {{4, 0, 5}, "Minimul de mutari: 7", 591, 47},
+        {{4, 0, 5}, "Minimul de mutari: 63", 628, 47},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(describe(c.style) + " \"" + c.str + "\"");
+        const bgi::TextBox box = bgi::measure_text(c.style, c.str);
+        EXPECT_EQ(box.width, c.width);
+        EXPECT_EQ(box.height, c.height);
     }
 }
 
@@ -321,7 +477,8 @@ TEST(TextDraw, ShorterTextLeavesTheLongerOnesEnd) {
     }
 }
 
-// Text cut by the picture's edges shows exactly the part of it that lies inside.
+// Text cut by the picture's edges shows exactly the part of it that lies inside; text at the
+// far ends of int changes nothing (and overflows nothing).
 TEST(TextDraw, ClipsToThePicture) {
     const bgi::TextStyle style{5, 0, 10};
     const char *str = "Hanoi";
@@ -331,14 +488,24 @@ TEST(TextDraw, ClipsToThePicture) {
     struct Case {
         int x, y;
     };
-    const Case cases[] = {{-40, -30},    {-box.width + 3, 10},      {250, 80},
-                          {299, 119},    {-box.width, -box.height}, {10, -box.height + 1},
-                          {-100000, 50}, {100000, 100000}};
+    const Case cases[] = {{-40, -30},
+                          {-box.width + 3, 10},
+                          {250, 80},
+                          {299, 119},
+                          {-box.width, -box.height},
+                          {10, -box.height + 1},
+                          {-100000, 50},
+                          {100000, 100000},
+                          {INT_MAX, 10},
+                          {INT_MIN, 10},
+                          {10, INT_MAX},
+                          {INT_MIN, INT_MIN},
+                          {INT_MAX - box.width / 2, INT_MAX - 5}};
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << "at (" << c.x << ", " << c.y << ")");
         bgi::Framebuffer cut = filled(300, 120, kBackdrop);
         bgi::draw_text(cut, style, c.x, c.y, str, kYellow);
-        const bool reference = std::abs(c.x) < margin && std::abs(c.y) < margin;
+        const bool reference = std::llabs(c.x) < margin && std::llabs(c.y) < margin;
         if (reference) {
             whole.fill(bgi::Rect{0, 0, whole.width(), whole.height()}, kBackdrop);
             bgi::draw_text(whole, style, c.x + margin, c.y + margin, str, kYellow);
