@@ -8,6 +8,9 @@ target_sources(hanoi PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/hanoi.rc)
 set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/hanoi.rc PROPERTIES
   OBJECT_DEPENDS ${PROJECT_SOURCE_DIR}/windows/hanoi.manifest)
 
+# The fonts folder beside the programs, where they look for the fonts the system lacks.
+hanoi_copy_fonts(${CMAKE_CURRENT_BINARY_DIR}/fonts HANOI_FONT_COPIES)
+
 # The read-me with Windows line ends, for Notepad.
 set(HANOI_ZIP_DIR ${CMAKE_CURRENT_BINARY_DIR}/zip/hanoi)
 configure_file(windows/README.txt ${HANOI_ZIP_DIR}/README.txt COPYONLY)
@@ -18,10 +21,16 @@ file(WRITE ${HANOI_ZIP_DIR}/README.txt "${readme}")
 find_program(ZIP zip REQUIRED)
 add_custom_command(OUTPUT hanoi-windows.zip
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:hanoi> ${HANOI_ZIP_DIR}/hanoi.exe
+  COMMAND ${CMAKE_STRIP} ${HANOI_ZIP_DIR}/hanoi.exe
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${HANOI_ZIP_DIR}/fonts
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${HANOI_FONT_DIR} ${HANOI_ZIP_DIR}/fonts
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_BINARY_DIR}/fonts ${HANOI_ZIP_DIR}/fonts
   COMMAND ${CMAKE_COMMAND} -E rm -f hanoi-windows.zip
   COMMAND ${CMAKE_COMMAND} -E chdir zip ${ZIP} -q -X -r ${CMAKE_CURRENT_BINARY_DIR}/hanoi-windows.zip hanoi
-  DEPENDS hanoi ${HANOI_FONT_DIR} ${PROJECT_SOURCE_DIR}/windows/README.txt
+  DEPENDS hanoi ${HANOI_FONT_COPIES} ${HANOI_ZIP_DIR}/README.txt
   COMMENT "Packing hanoi-windows.zip")
 add_custom_target(windows_zip ALL DEPENDS hanoi-windows.zip)
+
+# make bench: how far delay(300) overshoots in the real window.
+add_executable(delay_bench bench/delay_bench.cpp)
+set_target_properties(delay_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY bench)
+target_link_libraries(delay_bench PRIVATE bgi_core bgi_window)

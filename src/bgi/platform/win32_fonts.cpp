@@ -1,0 +1,26 @@
+// win32_fonts.cpp: where the Windows programs look for font files: the system's font folder (for
+// Arial and Times New Roman), then the fonts folder beside the program, which the zip ships. The
+// paths are in the ANSI code page, which the game's manifest makes UTF-8, as the file functions
+// that open them expect.
+#include <windows.h>
+
+#include "bgi/typeface.h"
+
+namespace bgi::platform {
+
+std::vector<std::string> font_directories() {
+    std::vector<std::string> dirs;
+    char path[MAX_PATH * 4];
+    const UINT windows = GetWindowsDirectoryA(path, sizeof path);
+    if (windows > 0 && windows < sizeof path)
+        dirs.push_back(std::string(path) + "\\Fonts");
+    const DWORD program = GetModuleFileNameA(nullptr, path, sizeof path);
+    if (program > 0 && program < sizeof path) {
+        std::string folder(path, program);
+        folder.erase(folder.find_last_of("\\/") + 1);
+        dirs.push_back(folder + "fonts");
+    }
+    return dirs;
+}
+
+} // namespace bgi::platform
