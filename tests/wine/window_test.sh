@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# window_test.sh: hanoi.exe under wine in a real window (Xvfb, with a window manager, as Windows
-# always has one), driven by real clicks and keys. The window is titled "Windows BGI", has a
-# 1300 x 700 client area at the screen's top-left, a close and a minimise button but no maximise
-# button, and shows the menu exactly as hanoi-replay.exe draws it; a one-disk game is won by
-# clicks, the move log holds "1 2" with CRLF, and a typed key ends the game with status 0.
-# Closing the window on the title screen and on the menu ends it with status 0 too.
+# window_test.sh [SCALE]: hanoi.exe under wine in a real window (Xvfb, with a window manager, as
+# Windows always has one), driven by real clicks and keys, at a display scaling of SCALE x 100 %
+# (1 unless given). The window is titled "Windows BGI", has a client area of 1300 x 700 pixels
+# times the scale at the screen's top-left, a close and a minimise button but no maximise button,
+# and shows the menu exactly as hanoi-replay.exe draws it (each pixel a square of SCALE x SCALE);
+# a one-disk game is won by clicks, the move log holds "1 2" with CRLF, and a typed key ends the
+# game with status 0. Closing the window on the title screen and on the menu ends it with status 0.
+scale=${1:-1}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 # shellcheck source=tests/window/lib.sh
@@ -27,23 +29,32 @@ start_wm() {
     fail "openbox did not start: $(cat "$scratch/wm.log")"
 }
 
-# The window manager draws the frame around wine's window: the helpers of tests/window/lib.sh,
-# which take the drawing area's top-left for the screen's, are shifted by the client area's place.
+# The helpers of tests/window/lib.sh take the drawing area for the screen; here the window manager
+# draws a frame around the client area, and the drawing area is enlarged by the scale. Screen
+# sizes, positions and colour counts are converted to drawing-area ones and back.
 origin_x=0
 origin_y=0
+eval "$(declare -f start_display | sed "1s/start_display/start_display_1x/; s/1400x800x24/$((1400 * scale))x$((800 * scale))x24/")"
 eval "$(declare -f find_window | sed '1s/find_window/find_window_anywhere/')"
 eval "$(declare -f count_colour | sed '1s/count_colour/count_screen_colour/')"
 eval "$(declare -f click | sed '1s/click/click_screen/')"
+start_display() { start_display_1x; }
 find_window() {
     find_window_anywhere
     eval "$(xwininfo -id "$wid" | awk '/Absolute upper-left X/ { print "origin_x=" $4 }
         /Absolute upper-left Y/ { print "origin_y=" $4 } / Width:/ { print "client_w=" $2 } / Height:/ { print "client_h=" $2 }')"
 }
-count_colour() { count_screen_colour $(($1 + origin_x)) $(($2 + origin_y)) "$3" "$4" "$5"; }
-click() { click_screen $(($1 + origin_x)) $(($2 + origin_y)) "${3:-1}"; }
+count_colour() {
+    count_screen_colour $((origin_x + $1 * scale)) $((origin_y + $2 * scale)) $(($3 * scale)) $(($4 * scale)) "$5"
+    colour_count=$((colour_count / (scale * scale)))
+}
+click() { click_screen $((origin_x + $1 * scale)) $((origin_y + $2 * scale)) "${3:-1}"; }
 
 start_display
 start_wm
+# The display scaling, which wine reads from the registry as a program starts.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $((96 * scale)) /f </dev/null >/dev/null ||
+    fail "could not set the display scaling to $((100 * scale)) %"
 
 # The menu as the replay tool draws it, under the same wine.
 mkdir -p "$scratch/replay"
@@ -53,8 +64,9 @@ mkdir -p "$scratch/replay"
 start_game
 find_window
 echo "window $wid: client area ${client_w} x ${client_h} at ($origin_x, $origin_y)"
-[ "$client_w $client_h" = "1300 700" ] || fail "expected a 1300 x 700 client area, got $client_w x $client_h"
-((origin_x < 16 && origin_y < 64)) || fail "expected the window at the screen's top-left, its client area is at ($origin_x, $origin_y)"
+[ "$client_w $client_h" = "$((1300 * scale)) $((700 * scale))" ] ||
+    fail "expected a $((1300 * scale)) x $((700 * scale)) client area, got $client_w x $client_h"
+((origin_x < 16 * scale && origin_y < 64 * scale)) || fail "expected the window at the screen's top-left, its client area is at ($origin_x, $origin_y)"
 actions=$(xprop -id "$wid" _NET_WM_ALLOWED_ACTIONS)
 for action in CLOSE MINIMIZE; do
     grep -q "_NET_WM_ACTION_$action" <<<"$actions" || fail "expected a $action button on the frame: $actions"
@@ -65,7 +77,8 @@ done
 
 wait_for_colour 0 270 1300 150 ffff00 5000 30 "the yellow title"
 wait_for_colour 335 270 640 60 d3d3d3 500 30 "the menu's entries"
-import -window root -crop "1300x700+${origin_x}+${origin_y}" +repage "$scratch/window.png" || fail "no screenshot"
+import -window root -crop "${client_w}x${client_h}+${origin_x}+${origin_y}" +repage png:- |
+    convert png:- -sample '1300x700!' "$scratch/window.png" || fail "no screenshot"
 differing=$(compare -metric AE "$scratch/window.png" "$scratch/replay/menu.png" null: 2>&1)
 [ "$differing" = 0 ] || fail "expected the window's menu identical to hanoi-replay.exe's snapshot, $differing pixels differ"
 echo "menu identical to the replay snapshot"

@@ -33,8 +33,8 @@ struct Window {
     HDC dc = nullptr; // the class keeps one device context per window
     HANDLE timer = nullptr;
     const Framebuffer *fb = nullptr;
-    int scale = 1;          // device pixels per drawing-area pixel, each way
-    int64_t last_busy = 0;  // performance counter at the last wait, presentation or input event
+    int scale = 1;         // device pixels per drawing-area pixel, each way
+    int64_t last_busy = 0; // performance counter at the last wait, presentation or input event
     wchar_t high_surrogate = 0;
 };
 
@@ -139,8 +139,8 @@ void paint() {
     PAINTSTRUCT ps;
     BeginPaint(win.hwnd, &ps);
     const int s = win.scale;
-    blit(Rect{ps.rcPaint.left / s, ps.rcPaint.top / s, (ps.rcPaint.right + s - 1) / s,
-              (ps.rcPaint.bottom + s - 1) / s});
+    blit(
+        Rect{ps.rcPaint.left / s, ps.rcPaint.top / s, (ps.rcPaint.right + s - 1) / s, (ps.rcPaint.bottom + s - 1) / s});
     EndPaint(win.hwnd, &ps);
 }
 
@@ -172,8 +172,8 @@ void typed(wchar_t unit) {
     const bool pair = win.high_surrogate != 0 && unit >= 0xDC00 && unit < 0xE000;
     win.high_surrogate = 0;
     char bytes[4];
-    const int count = WideCharToMultiByte(CP_UTF8, 0, pair ? units : units + 1, pair ? 2 : 1, bytes, sizeof bytes,
-                                          nullptr, nullptr);
+    const int count =
+        WideCharToMultiByte(CP_UTF8, 0, pair ? units : units + 1, pair ? 2 : 1, bytes, sizeof bytes, nullptr, nullptr);
     for (int i = 0; i < count; ++i)
         report_key(bytes[i]);
     mark_busy();
