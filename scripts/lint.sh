@@ -9,7 +9,8 @@ cd "$root"
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 clang-format --dry-run --Werror "${sources[@]}"
 
-# Every file the build compiles (the fuzz target is built apart, by clang alone).
-mapfile -t compiled < <(git ls-files '*.cpp' | grep -v '^tests/fuzz/')
+# Every file the build compiles (the fuzz target is built apart, by clang alone; the Windows
+# build's own files are checked by its test windows.tidy).
+mapfile -t compiled < <(git ls-files '*.cpp' | grep -v -e '^tests/fuzz/' -e '^src/bgi/platform/win32' -e '^src/replay/png_encode.cpp')
 printf '%s\n' "${compiled[@]}" | xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet 2>/dev/null
 echo "format and static checks clean: ${#sources[@]} files"

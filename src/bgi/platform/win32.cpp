@@ -216,6 +216,7 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
             return 0;
         break;
     case WM_DPICHANGED: {
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): the message carries the new rectangle's address
         const RECT *suggested = reinterpret_cast<const RECT *>(lparam);
         fit_window(suggested->left, suggested->top);
         InvalidateRect(hwnd, nullptr, FALSE);
