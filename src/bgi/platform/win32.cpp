@@ -23,6 +23,8 @@ namespace {
 constexpr int64_t kSpinMicros = 2000;
 // How long one idle poll may block; any message ends it at once.
 constexpr DWORD kIdleWaitMs = 1000;
+// The last part of a delay, which is not slept.
+constexpr int64_t kFinishMicros = 1500;
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr wchar_t kClassName[] = L"HanoiBgiWindow";
 // Windows 10 1803 and later; older headers lack the name.
@@ -308,17 +310,24 @@ void idle() {
     handle_pending();
 }
 
-// The delay is measured on the performance counter; messages are handled as they arrive.
+// The delay is measured on the performance counter; messages are handled as they arrive. The
+// process sleeps on the timer until kFinishMicros before the end and gives the processor away
+// in turns for the rest, as a wake-up from a sleep may come late by about that much.
 void wait(unsigned ms) {
-    const int64_t end = counter() + static_cast<int64_t>(ms) * ticks_per_second() / 1000;
-    for (int64_t now = counter(); now < end; now = counter()) {
-        // In units of 100 ns, negative for a time relative to now; rounded up so it never ends early.
-        const int64_t left = ((end - now) * 10000000 + ticks_per_second() - 1) / ticks_per_second();
+    const int64_t frequency = ticks_per_second();
+    const int64_t end = counter() + static_cast<int64_t>(ms) * frequency / 1000;
+    const int64_t finish = end - kFinishMicros * frequency / 1000000;
+    for (int64_t now = counter(); now < finish; now = counter()) {
+        // In units of 100 ns, negative for a time relative to now.
         LARGE_INTEGER due;
-        due.QuadPart = -left;
+        due.QuadPart = -((finish - now) * 10000000 / frequency);
         SetWaitableTimer(win.timer, &due, 0, nullptr, nullptr, FALSE);
         MsgWaitForMultipleObjectsEx(1, &win.timer, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         handle_pending();
+    }
+    while (counter() < end) {
+        handle_pending();
+        Sleep(0);
     }
     mark_busy();
 }
