@@ -4,7 +4,7 @@
 # (1 unless given). The window is titled "Windows BGI", has a client area of 1300 x 700 pixels
 # times the scale at the screen's top-left, a close and a minimise button but no maximise button,
 # and shows the menu exactly as hanoi-replay.exe draws it (each pixel a square of SCALE x SCALE);
-# a one-disk game is won by clicks, the move log holds "1 2" with CRLF, and a typed key ends the
+# keys without a character and the middle button are ignored, a one-disk game is won by clicks, the move log holds "1 2" with CRLF, and a typed key ends the
 # game with status 0. Closing the window on the title screen and on the menu ends it with status 0.
 scale=${1:-1}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -82,6 +82,17 @@ import -window root -crop "${client_w}x${client_h}+${origin_x}+${origin_y}" +rep
 differing=$(compare -metric AE "$scratch/window.png" "$scratch/replay/menu.png" null: 2>&1)
 [ "$differing" = 0 ] || fail "expected the window's menu identical to hanoi-replay.exe's snapshot, $differing pixels differ"
 echo "menu identical to the replay snapshot"
+
+# Keys that type no character (F10 and Alt alone among them, which the game keeps from opening the
+# window's menu mode) and the middle button choose nothing and end nothing; the key typed later
+# still reaches the game.
+entries=$colour_count
+xdotool windowfocus --sync "$wid" key Left F1 F10 Alt_L Shift_L Control_L || fail "xdotool could not type the keys"
+click 400 300 2
+sleep 1
+kill -0 "$game_pid" 2>/dev/null || fail "expected keys without a character to be ignored, the game ended"
+count_colour 335 270 640 60 d3d3d3
+((colour_count == entries)) || fail "expected the menu unchanged ($entries entry pixels) after the middle button, saw $colour_count"
 
 win_one_disk_game
 wait_for_log $'1 2\r\n' 10
