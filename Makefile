@@ -48,6 +48,7 @@ screenshots: build
 	bash scripts/screenshots.sh $(BUILD)
 
 bench: build windows
+	@cmake --build $(BUILD) -j $(JOBS) --target delay_bench spin present_probe click_latency
 	bash bench/run.sh $(BUILD) $(WINDOWS_BUILD)
 
 # Under a umask of 022, so that the directories installed or packaged are readable by everyone.

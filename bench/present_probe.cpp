@@ -1,6 +1,6 @@
-// present_probe.cpp: preloaded into hanoi by the start-up benchmark. At the first presentation of
-// the window surface it writes the wall-clock time in nanoseconds to the file named by
-// HANOI_PROBE_OUT.
+// present_probe.cpp: preloaded into hanoi by the start-up and click-latency benchmarks. At the first
+// presentation of the window surface (at every one with HANOI_PROBE_ALL set) it writes the
+// wall-clock time in nanoseconds as a line of the file named by HANOI_PROBE_OUT.
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
@@ -11,13 +11,14 @@ namespace {
 
 void stamp() {
     static bool done = false;
-    if (done)
+    static const bool every = std::getenv("HANOI_PROBE_ALL") != nullptr;
+    if (done && !every)
         return;
     done = true;
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     const char *path = std::getenv("HANOI_PROBE_OUT");
-    if (std::FILE *out = path ? std::fopen(path, "w") : nullptr) {
+    if (std::FILE *out = path ? std::fopen(path, "a") : nullptr) {
         std::fprintf(out, "%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
         std::fclose(out);
     }

@@ -1,35 +1,52 @@
 #!/usr/bin/env bash
 # run.sh BUILD [WINDOWS_BUILD]: every benchmark side by side, printed as one table with its goal;
-# with the Windows build also its measurements under wine.
+# a goal the measured value misses is marked MISSED. With the Windows build, its measurements
+# under wine as well.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
 
-xvfb-run -a -s "-screen 0 1400x800x24" bash "$here/window.sh" "$build" >>"$results"
+xvfb-run -a -s "-screen 0 1400x800x24 -noreset" bash "$here/window.sh" "$build" >>"$results"
 bash "$here/replay_speed.sh" "$build" >>"$results"
 [ -n "${2:-}" ] && bash "$here/wine.sh" "$2" >>"$results"
 
-value() { awk -v k="$1" '$1 == k { print $2 }' "$results" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# The median of the values reported under a name.
+value() { awk -v k="$1" '$1 == k { print $2 }' "$results" | sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'; }
 
-printf '%-44s %12s  %s\n' "measure" "value" "goal"
-printf '%-44s %12s  %s\n' "CPU while the menu waits (% of a core)" "$(value cpu_menu)" "<= 1"
-printf '%-44s %12s  %s\n' "CPU while the chooser waits" "$(value cpu_chooser)" "<= 1"
-printf '%-44s %12s  %s\n' "CPU while the help page waits" "$(value cpu_help)" "<= 1"
-printf '%-44s %12s  %s\n' "CPU while the play loop waits" "$(value cpu_play)" "<= 1"
-printf '%-44s %12s  %s\n' "CPU while the destination wait waits" "$(value cpu_destination)" "<= 1"
-printf '%-44s %12s  %s\n' "CPU of a spinning SDL poll loop (reference)" "$(value cpu_spin)" "about 100"
-printf '%-44s %12s  %s\n' "peak memory of a session (MB)" "$(awk '$1 == "peak_rss_kb" { printf "%.1f", $2 / 1024 }' "$results")" "<= 25"
-printf '%-44s %12s  %s\n' "delay(300) overshoot, median (ms)" "$(value delay_median_ms)" ""
-printf '%-44s %12s  %s\n' "delay(300) overshoot, p99 (ms)" "$(value delay_p99_ms)" "<= 2"
-printf '%-44s %12s  %s\n' "start-up to the title screen, median (ms)" "$(value startup_ms)" "< 100"
-printf '%-44s %12s  %s\n' "replay speed (x real time)" "$(value replay_speedup)" ">= 200"
+# row LABEL VALUE [OP GOAL]: OP is one of <= < >= >; no OP, no goal.
+row() {
+    local label=$1 value=$2 op=${3:-} goal=${4:-} mark=""
+    if [ -n "$op" ]; then
+        if [ -z "$value" ] || ! awk -v v="$value" -v g="$goal" -v op="$op" \
+            'BEGIN { exit !((op == "<=" && v <= g) || (op == "<" && v < g) || (op == ">=" && v >= g) || (op == ">" && v > g)) }'; then
+            mark="MISSED"
+        fi
+    fi
+    printf '%-48s %12s  %-10s %s\n' "$label" "${value:-none}" "${op:+$op $goal}" "$mark"
+}
+
+printf '%-48s %12s  %s\n' "measure" "value" "goal"
+row "CPU while the menu waits (% of a core)" "$(value cpu_menu)" "<=" 0.1
+row "wake-ups a second while the menu waits" "$(value wakeups_menu)" "<=" 5
+row "CPU while the chooser waits" "$(value cpu_chooser)" "<=" 1
+row "CPU while the help page waits" "$(value cpu_help)" "<=" 1
+row "CPU while the play loop waits" "$(value cpu_play)" "<=" 1
+row "CPU while the destination wait waits" "$(value cpu_destination)" "<=" 1
+row "CPU of a spinning SDL poll loop (reference)" "$(value cpu_spin)"
+row "peak memory of a session (MB)" "$(awk '$1 == "peak_rss_kb" { printf "%.1f", $2 / 1024 }' "$results")" "<=" 25
+row "delay(300) overshoot, median (ms)" "$(value delay_median_ms)"
+row "delay(300) overshoot, p99 (ms)" "$(value delay_p99_ms)" "<=" 2
+row "click to screen, median (ms)" "$(value click_latency_median_ms)"
+row "click to screen, p99 (ms)" "$(value click_latency_p99_ms)" "<" 10
+row "start-up to the title screen, median (ms)" "$(value startup_ms)" "<" 100
+row "replay speed (x real time)" "$(value replay_speedup)" ">=" 200
 if [ -n "${2:-}" ]; then
-    printf '%-44s %12s  %s\n' "wine: CPU of hanoi.exe at the menu" "$(value wine_cpu_menu_game)" ""
-    printf '%-44s %12s  %s\n' "wine: CPU of the wine server at the menu" "$(value wine_cpu_menu_server)" ""
-    printf '%-44s %12s  %s\n' "wine: CPU of both together" "$(value wine_cpu_menu)" "<= 1"
-    printf '%-44s %12s  %s\n' "wine: delay(300) overshoot, median (ms)" "$(value wine_delay_median_ms)" ""
-    printf '%-44s %12s  %s\n' "wine: delay(300) overshoot, p99 (ms)" "$(value wine_delay_p99_ms)" "<= 2"
-    printf '%-44s %12s  %s\n' "wine: close message to the game's end (ms)" "$(value wine_close_ms)" "<= 1000"
+    row "wine: CPU of hanoi.exe while the menu waits" "$(value wine_cpu_menu_game)"
+    row "wine: CPU of the wine server meanwhile" "$(value wine_cpu_menu_server)"
+    row "wine: CPU of both together" "$(value wine_cpu_menu)" "<=" 1
+    row "wine: delay(300) overshoot, median (ms)" "$(value wine_delay_median_ms)"
+    row "wine: delay(300) overshoot, p99 (ms)" "$(value wine_delay_p99_ms)" "<=" 2
+    row "wine: close message to the game's end (ms)" "$(value wine_close_ms)" "<=" 1000
 fi

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # window.sh BUILD: the real-window measurements, run inside an X server (bench/run.sh starts Xvfb).
-# Prints "name value" lines: CPU use of each waiting screen, the spinning reference, peak memory,
-# delay overshoot and start-up time.
+# Prints "name value" lines: CPU use and wake-ups of each waiting screen, the spinning reference,
+# peak memory, delay overshoot, click-to-screen latency and start-up time.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 work=$(mktemp -d)
@@ -20,12 +20,26 @@ cpu_percent() {
     awk -v t=$((after - before)) -v s="$2" -v hz="$hz" 'BEGIN { printf "%.2f", 100 * t / hz / s }'
 }
 
+# Voluntary context switches (the times the process went to sleep) of all its threads.
+switches() { cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }'; }
+
+# CPU use of process $1 over $2 seconds, and its wake-ups per second, on one line.
+cpu_and_wakeups() {
+    local before after
+    before=$(switches "$1")
+    cpu=$(cpu_percent "$1" "$2")
+    after=$(switches "$1")
+    echo "$cpu $(awk -v n=$((after - before)) -v s="$2" 'BEGIN { printf "%.1f", n / s }')"
+}
+
 click() { xdotool mousemove --sync "$1" "$2" click 1; sleep "${3:-0.8}"; }
 
 "$build/hanoi" &
 game=$!
 sleep 7.8
-echo "cpu_menu $(cpu_percent $game 8)"
+read -r cpu wakeups < <(cpu_and_wakeups $game 8)
+echo "cpu_menu $cpu"
+echo "wakeups_menu $wakeups"
 click 400 420                    # >> PLAY
 echo "cpu_chooser $(cpu_percent $game 8)"
 click 1000 50                    # MENIU
@@ -47,6 +61,14 @@ wait $game
 
 echo "cpu_spin $("$build/bench/spin" 4 | awk '{print $2}')"
 "$build/bench/delay_bench" | awk '{print "delay_median_ms", $3; print "delay_p99_ms", $5}'
+
+# Click to the next presentation, on the menu and the chooser alternately.
+rm -f probe
+HANOI_PROBE_OUT=probe HANOI_PROBE_ALL=1 LD_PRELOAD="$build/bench/present_probe.so" "$build/hanoi" &
+pid=$!
+sleep 7.8
+"$build/bench/click_latency" probe 10 | awk '{print "click_latency_median_ms", $3; print "click_latency_p99_ms", $5}'
+kill $pid; wait $pid 2>/dev/null || true
 
 # Start-up: exec until the first presentation (the title screen); the first run warms the caches.
 for run in 1 2 3 4 5 6; do

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config file
-  libsdl2-dev libstb-dev libfontconfig-dev libpng-dev
+  libsdl2-dev libstb-dev libfontconfig-dev libpng-dev libxtst-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format clang-tidy
   fontconfig fonts-liberation2 fonts-urw-base35

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bgi/platform/backend.h"
 #include "layer_fixture.h"
 
 namespace {
@@ -46,6 +47,41 @@ TEST_F(InputTest, WhichButtonsAndEventsCount) {
         EXPECT_EQ(mouseclickx(), c.x);
         EXPECT_EQ(mouseclicky(), c.y);
     }
+}
+
+// Raw reports as a window backend makes them, some of which the core must not count.
+TEST_F(InputTest, CoreCountsOnlyLeftAndRightInsideTheDrawingArea) {
+    struct Case {
+        bgi::Button button;
+        int x, y;
+        bool counted;
+    };
+    const Case cases[] = {
+        {bgi::Button::Left, 0, 0, true},        {bgi::Button::Right, 1299, 699, true},
+        {bgi::Button::Middle, 10, 10, false},   {bgi::Button::Other, 10, 10, false},
+        {bgi::Button::Left, -1, 10, false},     {bgi::Button::Left, 10, -1, false},
+        {bgi::Button::Left, 1300, 10, false},   {bgi::Button::Right, 10, 700, false},
+        {bgi::Button::Left, -100000, 5, false}, {bgi::Button::Right, 5, 2147483647, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "button " << static_cast<int>(c.button) << " at " << c.x << " " << c.y);
+        open("5 click 7 8\n");
+        delay(10); // the scripted click sets the position to (7, 8) and the release flag
+        ASSERT_TRUE(mouseup());
+        bgi::report_button(c.button, true, c.x, c.y);
+        bgi::report_button(c.button, false, c.x, c.y);
+        EXPECT_EQ(mouseup(), c.counted);
+        EXPECT_EQ(mouseclickx(), c.counted ? c.x : 7);
+        EXPECT_EQ(mouseclicky(), c.counted ? c.y : 8);
+    }
+}
+
+TEST_F(InputTest, CoreIgnoresKeysThatTypeNoCharacter) {
+    open();
+    bgi::report_key(0);
+    EXPECT_EQ(kbhit(), 0);
+    bgi::report_key('\t');
+    EXPECT_NE(kbhit(), 0);
 }
 
 TEST_F(InputTest, ClickDuringDelayIsReportedByTheNextPoll) {

@@ -1,5 +1,7 @@
 // graphics.h: the game's whole view of the graphics layer. Fourteen BGI-style operations on a
 // fixed drawing area, the sixteen colour numbers and the text-style constants the game uses.
+// The layer is used from one thread: every operation is called from the thread that called
+// initgraph, and the window handles its events only inside delay, mouseup, kbhit and closegraph.
 #pragma once
 
 enum {
