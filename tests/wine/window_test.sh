@@ -4,7 +4,8 @@
 # (1 unless given). The window is titled "Windows BGI", has a client area of 1300 x 700 pixels
 # times the scale at the screen's top-left, a close and a minimise button but no maximise button,
 # and shows the menu exactly as hanoi-replay.exe draws it (each pixel a square of SCALE x SCALE);
-# keys without a character and the middle button are ignored, a one-disk game is won by clicks, the move log holds "1 2" with CRLF, and a typed key ends the
+# keys without a character and the middle button are ignored, the picture comes back after the
+# window is minimised and restored, a one-disk game is won by clicks, the move log holds "1 2" with CRLF, and a typed key ends the
 # game with status 0. Closing the window on the title screen and on the menu ends it with status 0.
 scale=${1:-1}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -93,6 +94,13 @@ sleep 1
 kill -0 "$game_pid" 2>/dev/null || fail "expected keys without a character to be ignored, the game ended"
 count_colour 335 270 640 60 d3d3d3
 ((colour_count == entries)) || fail "expected the menu unchanged ($entries entry pixels) after the middle button, saw $colour_count"
+
+# Minimised and restored through the window manager, the window paints its picture again.
+xdotool windowminimize --sync "$wid" || fail "xdotool could not minimise the window"
+count_colour 335 270 640 60 d3d3d3
+((colour_count == 0)) || fail "expected the menu off the screen while the window is minimised, saw $colour_count pixels"
+xdotool windowactivate --sync "$wid" || fail "xdotool could not restore the window"
+wait_for_colour 335 270 640 60 d3d3d3 "$entries" 10 "the menu repainted after the window was restored"
 
 win_one_disk_game
 wait_for_log $'1 2\r\n' 10
