@@ -1,7 +1,7 @@
-// font_face.cpp: font files read whole into memory and parsed by stb_truetype, whose
-// implementation lives in this file alone. stb trusts the file's offsets, so a face is used only
-// when its table directory lies inside the file. Glyphs are flattened to at most 0.1 px from the
-// true curves (stb's own bitmap calls allow 0.35 px, which visibly flattens round letters).
+// font_face.cpp: font files read whole into memory and parsed by stb_truetype (implemented in
+// stb_truetype.cpp). stb trusts the file's offsets, so a face is used only when its table directory
+// lies inside the file. Glyphs are flattened to at most 0.1 px from the true curves (stb's own
+// bitmap calls allow 0.35 px, which visibly flattens round letters).
 #include "bgi/font_face.h"
 
 #include <algorithm>
@@ -9,8 +9,6 @@
 #include <fstream>
 #include <utility>
 
-#define STBTT_STATIC
-#define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
 namespace bgi {
@@ -69,10 +67,12 @@ FontFace::FontFace(FontFile file, std::vector<unsigned char> data)
 FontFace::~FontFace() = default;
 
 std::unique_ptr<FontFace> FontFace::open(const FontFile &file) {
+    // A directory opens, but has no size.
     std::ifstream in(file.path, std::ios::binary | std::ios::ate);
-    if (!in || in.tellg() > kMaxFileSize)
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size < 0 || size > kMaxFileSize)
         return nullptr;
-    std::vector<unsigned char> data(static_cast<std::size_t>(in.tellg()));
+    std::vector<unsigned char> data(static_cast<std::size_t>(size));
     in.seekg(0);
     if (!in.read(reinterpret_cast<char *>(data.data()), static_cast<std::streamsize>(data.size())))
         return nullptr;

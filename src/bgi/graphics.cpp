@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "bgi/framebuffer.h"
 #include "bgi/input.h"
+#include "bgi/line_walk.h"
 #include "bgi/palette.h"
 #include "bgi/platform/backend.h"
 #include "bgi/text.h"
@@ -104,23 +104,9 @@ void bar(int left, int top, int right, int bottom) {
 void line(int x0, int y0, int x1, int y1) {
     trace("line %d %d %d %d", x0, y0, x1, y1);
     const uint32_t rgb = bgi::palette_rgb(colour);
-    // Bresenham from (x0, y0) towards (x1, y1), stopping before the end point.
-    const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
-    const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
-    int x = x0, y = y0;
-    while (x != x1 || y != y1) {
+    bgi::for_each_line_point(x0, y0, x1, y1, fb.width(), fb.height(), [&](int x, int y) {
         fb.fill(bgi::Rect{x, y, x + 1, y + 1}, rgb);
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
-    }
+    });
 }
 
 void delay(unsigned int msec) {

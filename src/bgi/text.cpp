@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "bgi/scaled_font.h"
 
@@ -50,17 +51,29 @@ class Fonts {
 
   private:
     const FontFace *face(int t) {
-        if (!looked_up_[t]) {
-            looked_up_[t] = true;
-            faces_[t] = open_typeface(kTypefaces[t].family, kTypefaces[t].generic);
-            // Said once: without a font file every text is an empty black box of its usual size.
-            if (!faces_[t] && !warned_) {
-                warned_ = true;
-                std::fprintf(stderr, "hanoi: no font file found for %s; text is drawn as empty boxes\n",
-                             kTypefaces[t].family);
-            }
-        }
+        look_up(t);
+        if (!faces_[t] && !warned_)
+            warn();
         return faces_[t].get();
+    }
+
+    void look_up(int t) {
+        if (!looked_up_[t])
+            faces_[t] = open_typeface(kTypefaces[t].family, kTypefaces[t].generic);
+        looked_up_[t] = true;
+    }
+
+    // Said once, naming every typeface without a font file: their texts are empty black boxes
+    // of the usual sizes.
+    void warn() {
+        warned_ = true;
+        std::string missing;
+        for (int t = 0; t < kTypefaceCount; ++t) {
+            look_up(t);
+            if (!faces_[t])
+                missing += std::string(missing.empty() ? "" : ", ") + kTypefaces[t].family;
+        }
+        std::fprintf(stderr, "hanoi: no font file found for %s; text in it is drawn as empty boxes\n", missing.c_str());
     }
 
     std::array<std::unique_ptr<FontFace>, kTypefaceCount> faces_;

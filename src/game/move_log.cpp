@@ -1,9 +1,54 @@
 // move_log.cpp: the move log stream and its two line kinds.
 #include "move_log.h"
 
-std::ofstream fout("test.out");
+#include <cstdio>
+#include <cstring>
 
-// Each line is flushed at once, so a killed process or a closed window loses none.
-void Scrie_Mutare(int i, int j) { fout << i << ' ' << j << '\n' << std::flush; }
+#include "platform/log_file.h"
 
-void Scrie_Total(int k) { fout << k << '\n' << std::flush; }
+const char *log_program_name = "hanoi";
+
+LogStream fout("test.out");
+
+LogStream::LogStream(const char *path) : path_(path) {
+    const char *reason = "";
+    handle_ = log_file::open(path, reason);
+    if (handle_ < 0)
+        fail(reason);
+}
+
+LogStream::~LogStream() {
+    if (handle_ >= 0)
+        log_file::close(handle_);
+}
+
+void LogStream::write_line(const char *text) {
+    if (handle_ < 0)
+        return;
+    char line[64];
+    std::snprintf(line, sizeof line, "%s%s", text, log_file::kLineEnd);
+    const char *reason = "";
+    if (!log_file::write(handle_, line, std::strlen(line), reason)) {
+        fail(reason);
+        log_file::close(handle_);
+        handle_ = -1;
+    }
+}
+
+// Said once: after a failure the log stays closed.
+void LogStream::fail(const char *reason) {
+    std::fprintf(stderr, "%s: cannot write the move log %s: %s\n", log_program_name, path_, reason);
+}
+
+// Each line is written at once, so a killed process or a closed window loses none.
+void Scrie_Mutare(int i, int j) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d %d", i, j);
+    fout.write_line(text);
+}
+
+void Scrie_Total(int k) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", k);
+    fout.write_line(text);
+}

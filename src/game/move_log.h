@@ -2,10 +2,33 @@
 // move total of each autorun.
 #pragma once
 
-#include <fstream>
+// The log's output stream: each line goes to the file whole, in one write. When the file cannot be
+// opened or a write fails, one line on standard error says so, the first time, and every later
+// write does nothing; the game goes on as otherwise.
+class LogStream {
+  public:
+    explicit LogStream(const char *path);
+    ~LogStream();
+    LogStream(const LogStream &) = delete;
+    LogStream &operator=(const LogStream &) = delete;
 
-// Opened, and the file emptied, before main runs. A log that cannot be written is ignored.
-extern std::ofstream fout;
+    bool is_open() const { return handle_ >= 0; }
+    // Writes a short text (up to 60 characters) and the platform's line ending.
+    void write_line(const char *text);
+
+  private:
+    void fail(const char *reason);
+
+    const char *path_;
+    int handle_ = -1;
+};
+
+// The program named in the message about a log that cannot be written. Constant-initialised, so a
+// tool that starts before static initialisation may set its own name.
+extern const char *log_program_name;
+
+// Opened, and the file emptied, before main runs.
+extern LogStream fout;
 
 // Writes "i j": a player's move from tower i to tower j.
 void Scrie_Mutare(int i, int j);

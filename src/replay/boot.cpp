@@ -1,15 +1,16 @@
 // boot.cpp: hanoi-replay's start. Reads the script on stdin before any of the game's own static
 // initialisation (the move log is opened there), so a malformed script touches nothing.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
-#include <sstream>
+#include <cstring>
+#include <exception>
+#include <new>
 #include <string>
 
 #include "bgi/platform/early_start.h"
+#include "game/move_log.h"
+#include "replay/host.h"
 #include "replay/script.h"
 #include "replay/session.h"
 
@@ -18,26 +19,65 @@ namespace {
 // The game's drawing area, which scripted coordinates must lie in.
 constexpr int kWidth = 1300, kHeight = 700;
 
-BGI_EARLY_START(boot) {
-#ifdef _WIN32
-    // Bytes in and out as on every other system: no CR added to the trace, none taken from the script.
-    for (std::FILE *stream : {stdin, stdout, stderr})
-        _setmode(_fileno(stream), _O_BINARY);
-#endif
-    std::string text;
-    char chunk[4096];
-    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, stdin)) > 0;)
-        text.append(chunk, got);
-    std::istringstream in(text);
-    replay::Script script;
-    std::string error;
-    if (!replay::parse_script(in, kWidth, kHeight, script, error)) {
-        std::fprintf(stderr, "hanoi-replay: %s\n", error.c_str());
-        std::exit(2);
+constexpr const char *kUsage =
+    "usage: hanoi-replay < SCRIPT > TRACE\n"
+    "Runs Turnurile din Hanoi from its start on a virtual clock, with the input of the script on\n"
+    "standard input, and prints the trace of its graphics calls on standard output.\n"
+    "Exit status: 0 the game ended, 2 a malformed or unreadable script, 3 still running at the\n"
+    "limit, 4 a snapshot never reached, 5 a snapshot not written, 6 the trace not written,\n"
+    "7 the run failed (out of memory).\n";
+
+[[noreturn]] void refuse(const std::string &why) {
+    std::fprintf(stderr, "hanoi-replay: %s\n", why.c_str());
+    std::exit(2);
+}
+
+// An exception that escaped the game: one line instead of an abort.
+[[noreturn]] void on_terminate() {
+    const char *what = "unknown failure";
+    try {
+        if (std::exception_ptr thrown = std::current_exception())
+            std::rethrow_exception(thrown);
+    } catch (const std::bad_alloc &) {
+        what = "out of memory";
+    } catch (const std::exception &e) {
+        what = e.what();
+    } catch (...) {
     }
-    static char trace_buffer[1 << 16];
-    std::setvbuf(stdout, trace_buffer, _IOFBF, sizeof trace_buffer);
-    replay::start(std::move(script));
+    std::fprintf(stderr, "hanoi-replay: the run failed: %s\n", what);
+    std::_Exit(replay::kInternalFailure);
+}
+
+BGI_EARLY_START(boot) {
+    std::set_terminate(on_terminate);
+    log_program_name = "hanoi-replay";
+    const replay::host::Streams streams = replay::host::claim_standard_streams();
+    try {
+        const std::vector<std::string> args = replay::host::arguments();
+        if (args.size() == 1 && args[0] == "--help") {
+            std::fputs(kUsage, stdout);
+            std::exit(std::fflush(stdout) == 0 ? 0 : replay::kTraceFailed);
+        }
+        if (!args.empty()) {
+            std::fputs(kUsage, stderr);
+            std::exit(2);
+        }
+        if (!streams.input)
+            refuse(std::string("cannot read the script: ") + std::strerror(EBADF));
+        if (!streams.output) {
+            std::fprintf(stderr, "hanoi-replay: cannot write the trace: %s\n", std::strerror(EBADF));
+            std::exit(replay::kTraceFailed);
+        }
+        replay::Script script;
+        std::string error;
+        if (!replay::parse_script(stdin, kWidth, kHeight, script, error))
+            refuse(error);
+        static char trace_buffer[1 << 16];
+        std::setvbuf(stdout, trace_buffer, _IOFBF, sizeof trace_buffer);
+        replay::start(std::move(script));
+    } catch (const std::bad_alloc &) {
+        refuse("cannot read the script: out of memory");
+    }
 }
 
 } // namespace

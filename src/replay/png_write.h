@@ -9,7 +9,8 @@ class Framebuffer;
 
 namespace replay {
 
-// Writes fb as an 8-bit RGB PNG; false if the file cannot be written.
-bool write_png(const bgi::Framebuffer &fb, const std::string &path);
+// Writes fb as an 8-bit RGB PNG; false with reason set (the system's word for the fault, or
+// libpng's) if the file cannot be written.
+bool write_png(const bgi::Framebuffer &fb, const std::string &path, std::string &reason);
 
 } // namespace replay

@@ -4,8 +4,11 @@
 #include "replay/script.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <istream>
-#include <sstream>
+#include <new>
+#include <string_view>
 
 namespace replay {
 namespace {
@@ -26,11 +29,11 @@ constexpr NamedKey kNamedKeys[] = {
     {"F10", 0},     {"F11", 0},      {"F12", 0},     {"Shift", 0},     {"Ctrl", 0},   {"Alt", 0},
 };
 
-// Times up to about 31 years of milliseconds; more is surely a typing error.
-constexpr int64_t kMaxTime = 1000000000000;
+// Numbers of more digits than this are surely typing errors.
+constexpr std::size_t kMaxDigits = 13;
 
-bool parse_number(const std::string &field, int64_t max, int64_t &out) {
-    if (field.empty() || field.size() > 13)
+bool parse_number(std::string_view field, int64_t &out) {
+    if (field.empty() || field.size() > kMaxDigits)
         return false;
     int64_t value = 0;
     for (char ch : field) {
@@ -38,70 +41,124 @@ bool parse_number(const std::string &field, int64_t max, int64_t &out) {
             return false;
         value = value * 10 + (ch - '0');
     }
-    if (value > max)
-        return false;
     out = value;
     return true;
 }
 
-struct LineReader {
-    std::vector<std::string> fields;
-    std::string error;
+std::string quoted(std::string_view field) { return "'" + shown(std::string(field)) + "'"; }
 
-    bool need(size_t count) {
-        if (fields.size() < count)
-            error = "missing field after '" + fields.back() + "'";
-        else if (fields.size() > count)
-            error = "extra field '" + fields[count] + "'";
-        return error.empty();
+// Events gathered in chunks that never move, then handed over as one vector: the chunks are freed
+// as they are copied into it, so the memory held stays near one copy of the events.
+class EventStore {
+  public:
+    void push(const Event &event) {
+        if (chunks_.empty() || chunks_.back().size() == kChunk) {
+            chunks_.emplace_back();
+            chunks_.back().reserve(kChunk);
+        }
+        chunks_.back().push_back(event);
+        ++size_;
+    }
+    std::vector<Event> take() {
+        std::vector<Event> all;
+        all.reserve(size_);
+        for (std::vector<Event> &chunk : chunks_) {
+            all.insert(all.end(), chunk.begin(), chunk.end());
+            std::vector<Event>().swap(chunk);
+        }
+        chunks_.clear();
+        size_ = 0;
+        return all;
+    }
+    std::size_t size() const { return size_; }
+
+  private:
+    static constexpr std::size_t kChunk = 1 << 16;
+    std::vector<std::vector<Event>> chunks_;
+    std::size_t size_ = 0;
+};
+
+// The script read so far.
+struct Reading {
+    const Limits &limits;
+    int width, height;
+    EventStore events;
+    std::vector<Snap> snaps;
+    int64_t last_time = 0;
+    bool has_end = false;
+    int64_t limit = 0;
+
+    int64_t held() const { return static_cast<int64_t>(events.size() + snaps.size()); }
+};
+
+// One line's fields, split at white space as the C locale knows it.
+struct Fields {
+    static constexpr std::size_t kMax = 8; // more than any command takes
+    std::string_view at[kMax];
+    std::size_t count = 0;
+
+    explicit Fields(std::string_view line) {
+        std::size_t i = 0;
+        while (count < kMax) {
+            while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
+                ++i;
+            if (i == line.size())
+                break;
+            const std::size_t start = i;
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
+                ++i;
+            at[count++] = line.substr(start, i - start);
+        }
+    }
+    // "" if the line has exactly n fields, else what is wrong.
+    std::string need(std::size_t n) const {
+        if (count < n)
+            return "missing field after " + quoted(at[count - 1]);
+        if (count > n)
+            return "extra field " + quoted(at[n]);
+        return "";
     }
 };
 
-// Reads one non-blank, non-comment line into events; false with r.error set if it is malformed.
-bool parse_line(LineReader &r, int width, int height, int64_t &time, Script &script, bool &is_end) {
-    if (!parse_number(r.fields[0], kMaxTime, time)) {
-        r.error = "bad time '" + r.fields[0] + "'";
-        return false;
-    }
-    if (r.fields.size() < 2) {
-        r.error = "missing command after the time";
-        return false;
-    }
-    const std::string &command = r.fields[1];
+// Reads one non-blank, non-comment line into r; returns "" or what is wrong with it.
+std::string parse_line(const Fields &f, Reading &r, int64_t &time, bool &is_end) {
+    if (!parse_number(f.at[0], time))
+        return "bad time " + quoted(f.at[0]);
+    if (time > r.limits.max_time)
+        return "bad time " + quoted(f.at[0]) + ": the longest run is " + std::to_string(r.limits.max_time) + " ms";
+    if (f.count < 2)
+        return "missing command after the time";
+    const std::string_view command = f.at[1];
     Event event;
     event.time = time;
     if (command == "click" || command == "rclick" || command == "mclick" || command == "press" ||
         command == "release") {
-        if (!r.need(4))
-            return false;
+        if (std::string wrong = f.need(4); !wrong.empty())
+            return wrong;
         int64_t x = 0, y = 0;
-        if (!parse_number(r.fields[2], kMaxTime, x) || !parse_number(r.fields[3], kMaxTime, y)) {
-            r.error = "bad coordinates '" + r.fields[2] + " " + r.fields[3] + "'";
-            return false;
-        }
-        if (x >= width || y >= height) {
-            r.error = "coordinates " + r.fields[2] + " " + r.fields[3] + " outside the " + std::to_string(width) +
-                      " x " + std::to_string(height) + " drawing area";
-            return false;
-        }
+        if (!parse_number(f.at[2], x) || !parse_number(f.at[3], y))
+            return "bad coordinates '" + shown(std::string(f.at[2])) + " " + shown(std::string(f.at[3])) + "'";
+        if (x >= r.width || y >= r.height)
+            return "coordinates " + std::string(f.at[2]) + " " + std::string(f.at[3]) + " outside the " +
+                   std::to_string(r.width) + " x " + std::to_string(r.height) + " drawing area";
         event.kind = Kind::Button;
         event.x = static_cast<int32_t>(x);
         event.y = static_cast<int32_t>(y);
         event.button = command == "rclick" ? Button::Right : command == "mclick" ? Button::Middle : Button::Left;
         if (command != "release") {
             event.pressed = true;
-            script.events.push_back(event);
+            r.events.push(event);
         }
         if (command != "press") {
             event.pressed = false;
-            script.events.push_back(event);
+            r.events.push(event);
         }
-        return true;
+        return "";
     }
     if (command == "key") {
-        if (!r.need(3))
-            return false;
-        const std::string &key = r.fields[2];
+        if (std::string wrong = f.need(3); !wrong.empty())
+            return wrong;
+        const std::string_view key = f.at[2];
         event.kind = Kind::Key;
         if (key.size() == 1 && std::isgraph(static_cast<unsigned char>(key[0]))) {
             event.ch = key[0];
@@ -110,70 +167,157 @@ bool parse_line(LineReader &r, int width, int height, int64_t &time, Script &scr
             for (const NamedKey &named : kNamedKeys)
                 if (key == named.name)
                     found = &named;
-            if (found == nullptr) {
-                r.error = "unknown key '" + key + "'";
-                return false;
-            }
+            if (found == nullptr)
+                return "unknown key " + quoted(key);
             event.ch = found->ch;
         }
-        script.events.push_back(event);
-        return true;
+        r.events.push(event);
+        return "";
     }
     if (command == "close" || command == "end") {
-        if (!r.need(2))
-            return false;
+        if (std::string wrong = f.need(2); !wrong.empty())
+            return wrong;
         is_end = command == "end";
         if (!is_end) {
             event.kind = Kind::Close;
-            script.events.push_back(event);
+            r.events.push(event);
         }
-        return true;
+        return "";
     }
     if (command == "snap") {
-        if (!r.need(3))
-            return false;
-        script.snaps.push_back(Snap{time, r.fields[2]});
-        return true;
+        if (std::string wrong = f.need(3); !wrong.empty())
+            return wrong;
+        for (char ch : f.at[2])
+            if (std::iscntrl(static_cast<unsigned char>(ch)))
+                return "control character in the file name " + quoted(f.at[2]);
+        r.snaps.push_back(Snap{time, std::string(f.at[2])});
+        return "";
     }
-    r.error = "unknown command '" + command + "'";
-    return false;
+    return "unknown command " + quoted(command);
+}
+
+// Takes in one whole line; returns "" or what is wrong with it.
+std::string take_line(std::string_view text, Reading &r) {
+    const Fields f(text);
+    if (f.count == 0 || f.at[0][0] == '#')
+        return "";
+    int64_t time = 0;
+    bool is_end = false;
+    std::string wrong = parse_line(f, r, time, is_end);
+    if (wrong.empty() && time < r.last_time)
+        wrong =
+            "time " + std::to_string(time) + " is smaller than the line before (" + std::to_string(r.last_time) + ")";
+    if (wrong.empty() && r.has_end)
+        wrong = "a line after the end line";
+    if (wrong.empty() && r.held() > r.limits.max_events)
+        wrong = "more than " + std::to_string(r.limits.max_events) + " events, the most a script may hold";
+    if (!wrong.empty())
+        return wrong;
+    r.last_time = time;
+    if (is_end) {
+        r.has_end = true;
+        r.limit = time;
+    }
+    return "";
+}
+
+// The reader over any source of bytes: read(buffer, size, why) gives the count read, 0 at the end, or
+// -1 with a reason when the source fails.
+template <typename Read>
+bool parse(Read read, int width, int height, const Limits &limits, Script &out, std::string &error) {
+    Reading r{limits, width, height, {}, {}, 0, false, 0};
+    std::string line;
+    int64_t number = 1, bytes = 0;
+    char buffer[1 << 16];
+    const char *why = nullptr;
+    const auto fail = [&](const std::string &what) {
+        error = "script line " + std::to_string(number) + ": " + what;
+        return false;
+    };
+    try {
+        for (;;) {
+            const int64_t got = read(buffer, sizeof buffer, why);
+            if (got < 0) {
+                error = std::string("cannot read the script: ") + why;
+                return false;
+            }
+            bytes += got;
+            const std::string_view chunk(buffer, static_cast<std::size_t>(got));
+            std::size_t start = 0;
+            for (std::size_t end; got > 0 && start <= chunk.size(); start = end + 1) {
+                end = chunk.find('\n', start);
+                const std::size_t stop = end == std::string_view::npos ? chunk.size() : end;
+                if (line.size() + (stop - start) > limits.max_line)
+                    return fail("longer than " + std::to_string(limits.max_line) + " characters");
+                line.append(chunk.data() + start, stop - start);
+                if (end == std::string_view::npos)
+                    break;
+                if (std::string wrong = take_line(line, r); !wrong.empty())
+                    return fail(wrong);
+                line.clear();
+                ++number;
+            }
+            if (bytes > limits.max_bytes)
+                return fail("the script is longer than " + std::to_string(limits.max_bytes) +
+                            " bytes, the most it may be");
+            if (got == 0)
+                break;
+        }
+        if (std::string wrong = take_line(line, r); !wrong.empty())
+            return fail(wrong);
+        Script script;
+        script.events = r.events.take();
+        script.snaps = std::move(r.snaps);
+        script.limit = r.has_end ? r.limit : r.last_time + 60000;
+        out = std::move(script);
+        return true;
+    } catch (const std::bad_alloc &) {
+        error = "cannot read the script: out of memory";
+        return false;
+    }
 }
 
 } // namespace
 
-bool parse_script(std::istream &in, int width, int height, Script &out, std::string &error) {
-    Script script;
-    int64_t last_time = 0;
-    bool has_end = false;
-    std::string text;
-    for (int64_t number = 1; std::getline(in, text); ++number) {
-        LineReader r;
-        std::istringstream words(text);
-        for (std::string word; words >> word;)
-            r.fields.push_back(word);
-        if (r.fields.empty() || r.fields[0][0] == '#')
-            continue;
-        int64_t time = 0;
-        bool is_end = false;
-        if (parse_line(r, width, height, time, script, is_end) && time < last_time)
-            r.error =
-                "time " + std::to_string(time) + " is smaller than the line before (" + std::to_string(last_time) + ")";
-        if (has_end && r.error.empty())
-            r.error = "a line after the end line";
-        if (!r.error.empty()) {
-            error = "script line " + std::to_string(number) + ": " + r.error;
-            return false;
-        }
-        last_time = time;
-        if (is_end) {
-            has_end = true;
-            script.limit = time;
-        }
+std::string shown(const std::string &field) {
+    static const char kHex[] = "0123456789abcdef";
+    constexpr std::size_t kShown = 40;
+    std::string out;
+    for (std::size_t i = 0; i < field.size() && i < kShown; ++i) {
+        const auto ch = static_cast<unsigned char>(field[i]);
+        if (ch < 0x20 || ch >= 0x7f || ch == '\\')
+            out += {'\\', 'x', kHex[ch >> 4], kHex[ch & 15]};
+        else
+            out += static_cast<char>(ch);
     }
-    if (!has_end)
-        script.limit = last_time + 60000;
-    out = std::move(script);
-    return true;
+    if (field.size() > kShown)
+        out += "...";
+    return out;
+}
+
+bool parse_script(std::istream &in, int width, int height, Script &out, std::string &error, const Limits &limits) {
+    const auto read = [&in](char *buffer, std::size_t size, const char *&why) -> int64_t {
+        in.read(buffer, static_cast<std::streamsize>(size));
+        if (in.bad()) {
+            why = "the stream failed";
+            return -1;
+        }
+        return static_cast<int64_t>(in.gcount());
+    };
+    return parse(read, width, height, limits, out, error);
+}
+
+bool parse_script(std::FILE *in, int width, int height, Script &out, std::string &error, const Limits &limits) {
+    const auto read = [in](char *buffer, std::size_t size, const char *&why) -> int64_t {
+        errno = 0;
+        const std::size_t got = std::fread(buffer, 1, size, in);
+        if (got == 0 && std::ferror(in)) {
+            why = std::strerror(errno != 0 ? errno : EIO);
+            return -1;
+        }
+        return static_cast<int64_t>(got);
+    };
+    return parse(read, width, height, limits, out, error);
 }
 
 } // namespace replay

@@ -1,11 +1,13 @@
 // session.cpp: a replay run on the headless backend. The clock hook takes each snapshot as the
-// clock reaches its time and ends the run at the limit; an exit check reports snapshots that the
-// game ended too early for.
+// clock reaches its time and ends the run at the limit; an exit check makes sure the whole trace
+// was written and reports snapshots that the game ended too early for.
 #include "replay/session.h"
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "bgi/framebuffer.h"
@@ -19,7 +21,7 @@ struct Run {
     std::vector<Snap> snaps;
     size_t next_snap = 0; // first snapshot not yet taken
     int64_t limit = 0;
-    bool limit_reached = false;
+    bool ended = false; // the run has chosen its exit status; the exit check leaves it alone
     std::string *sink = nullptr;
 };
 
@@ -29,12 +31,24 @@ Run &the_run() {
     return run;
 }
 
+// Ends the program with status, after one line on stderr.
+[[noreturn]] void end_run(int status, const std::string &line) {
+    the_run().ended = true;
+    std::fprintf(stderr, "hanoi-replay: %s\n", line.c_str());
+    std::exit(status);
+}
+
+[[noreturn]] void trace_failed(int error) {
+    end_run(kTraceFailed, std::string("cannot write the trace: ") + std::strerror(error));
+}
+
 void take_snaps_until(int64_t time) {
     Run &r = the_run();
     while (r.next_snap < r.snaps.size() && r.snaps[r.next_snap].time <= time) {
         const Snap &snap = r.snaps[r.next_snap++];
-        if (!write_png(bgi::framebuffer(), snap.file))
-            std::fprintf(stderr, "hanoi-replay: cannot write snapshot %s\n", snap.file.c_str());
+        std::string reason;
+        if (!write_png(bgi::framebuffer(), snap.file, reason))
+            end_run(kSnapFailed, "cannot write snapshot " + snap.file + ": " + reason);
     }
 }
 
@@ -43,9 +57,9 @@ void on_clock(int64_t time) {
     Run &r = the_run();
     if (time >= r.limit) {
         take_snaps_until(r.limit);
-        r.limit_reached = true;
-        std::fprintf(stderr, "hanoi-replay: still running at %" PRId64 " ms\n", r.limit);
-        std::exit(kStillRunning);
+        if (r.sink == nullptr && std::fflush(stdout) != 0)
+            trace_failed(errno);
+        end_run(kStillRunning, "still running at " + std::to_string(r.limit) + " ms");
     }
     take_snaps_until(time);
 }
@@ -54,20 +68,24 @@ void trace_line(const char *line) {
     if (std::string *sink = the_run().sink) {
         *sink += line;
         *sink += '\n';
-    } else {
-        std::fputs(line, stdout);
-        std::fputc('\n', stdout);
+    } else if (std::fputs(line, stdout) == EOF || std::fputc('\n', stdout) == EOF) {
+        trace_failed(errno);
     }
 }
 
-// At exit: a snapshot whose time never came means the game ended before the script expected.
-void report_unreached_snaps() {
-    if (the_run().limit_reached)
+// At exit: the trace written out whole; a snapshot whose time never came means the game ended
+// before the script expected.
+void check_at_exit() {
+    Run &r = the_run();
+    if (r.ended)
         return;
+    if (r.sink == nullptr && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
+        std::fprintf(stderr, "hanoi-replay: cannot write the trace: %s\n", std::strerror(errno != 0 ? errno : EIO));
+        std::_Exit(kTraceFailed); // exit is under way: it may not be called again
+    }
     const std::vector<std::string> missed = unreached_snaps();
     if (missed.empty())
         return;
-    std::fflush(nullptr);
     for (const std::string &file : missed)
         std::fprintf(stderr, "hanoi-replay: snap %s never reached: the game ended at %" PRId64 " ms\n", file.c_str(),
                      bgi::headless::clock_ms());
@@ -80,7 +98,7 @@ void start(Script script, std::string *trace_sink) {
     static bool exit_check_registered = false;
     Run &r = the_run(); // exists before the exit check is registered, so it outlives that check
     if (!exit_check_registered) {
-        std::atexit(report_unreached_snaps);
+        std::atexit(check_at_exit);
         exit_check_registered = true;
     }
     r = Run{};

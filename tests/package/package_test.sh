@@ -2,7 +2,8 @@
 # package_test.sh: the Debian package `make package` builds, under a strict umask. Its name and
 # control fields; exactly the expected files, owned by root with the modes a system install needs;
 # stripped binaries without a run path, every library they link found; Depends naming SDL2,
-# FreeType, fontconfig, libpng, the fonts and the package of every library the binaries link, and
+# fontconfig, libpng, the fonts and the package of every library the binaries link, but not FreeType
+# (text is rasterized by the game itself), and
 # apt able to satisfy it. Then, as root only: apt-get installs it, the installed game starts in a real window
 # from an empty directory and ends on a key with an empty move log there, the installed hanoi-replay
 # plays a script, and purging it leaves the system's package set as it was.
@@ -81,9 +82,10 @@ declared=$(tr ',|' '\n' <<<"$depends" | sed 's/(.*)//; s/[[:space:]]//g' | grep 
 duplicates=$(sort <<<"$declared" | uniq -d)
 [ -z "$duplicates" ] || fail "expected each package once in Depends, these appear more than once: $duplicates; Depends: $depends"
 declares() { grep -qx -- "$1" <<<"$declared"; }
-for package in libsdl2-2.0-0 libfreetype6 libfontconfig1 libpng16-16 fontconfig fonts-liberation2 fonts-urw-base35; do
+for package in libsdl2-2.0-0 libfontconfig1 libpng16-16 fontconfig fonts-liberation2 fonts-urw-base35; do
     declares "$package" || fail "expected Depends to name $package; Depends: $depends"
 done
+declares libfreetype6 && fail "expected Depends not to name libfreetype6, which no binary links; Depends: $depends"
 
 # The installed package owning library file PATH; merged /usr means dpkg may know it with or
 # without the /usr prefix.

@@ -1,6 +1,6 @@
 // The move log under faults. A test.out that cannot be created (a directory of that name in its
 // place, or a read-only working directory) changes nothing else: the same trace byte for byte,
-// the same exit status, nothing on standard error. And a process killed with SIGKILL after k
+// the same exit status, and one line on standard error that says why. And a process killed with SIGKILL after k
 // accepted moves leaves exactly those k lines in the file.
 #include <gtest/gtest.h>
 
@@ -169,11 +169,11 @@ Reference reference_run(const Credentials &who) {
     return ref;
 }
 
-void expect_same_as(const Reference &ref, const Outcome &got) {
+void expect_same_as(const Reference &ref, const Outcome &got, const std::string &reason) {
     ASSERT_EQ(ref.outcome.status, 0) << ref.outcome.err;
     ASSERT_EQ(ref.log, kSessionLog) << "the session should log its moves and total with a writable log";
     EXPECT_EQ(got.status, ref.outcome.status);
-    EXPECT_EQ(got.err, "");
+    EXPECT_EQ(got.err, "hanoi-replay: cannot write the move log test.out: " + reason + "\n");
     EXPECT_TRUE(got.trace == ref.outcome.trace) << first_difference(ref.outcome.trace, got.trace);
 }
 
@@ -184,7 +184,7 @@ TEST(MoveLogFault, ADirectoryNamedTestOutChangesNothingElse) {
     ASSERT_EQ(mkdir((place.work + "/test.out").c_str(), 0755), 0);
     const Outcome got = replay_in(place.work, session_script(), who);
     SCOPED_TRACE("script:\n" + session_script());
-    expect_same_as(ref, got);
+    expect_same_as(ref, got, "Is a directory");
     struct stat st;
     ASSERT_EQ(stat((place.work + "/test.out").c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode)) << "test.out is no longer the directory";
@@ -199,14 +199,15 @@ TEST(MoveLogFault, AReadOnlyWorkingDirectoryChangesNothingElse) {
     const Reference ref = reference_run(who);
     const Outcome got = replay_in(place.work, session_script(), who);
     SCOPED_TRACE("script:\n" + session_script());
-    expect_same_as(ref, got);
+    expect_same_as(ref, got, "Permission denied");
     EXPECT_FALSE(exists(place.work + "/test.out"));
 }
 
 // A three-disk game that stops after k accepted moves of the solution and then waits forever:
 // a megabyte of trace from clicks that do nothing (the trace is block-buffered, so this pushes
 // the lines of the k-th move out through the pipe), then the top disk of a tower is selected and
-// the game waits for a destination that never comes, under a time limit it never reaches.
+// the game waits for a destination that never comes, under a time limit it does not reach before
+// the kill (the longest a script allows).
 std::string waiting_script(int k, std::string &log) {
     Script script = choose(kPlayEntry, 3);
     Towers towers(3);
@@ -224,7 +225,7 @@ std::string waiting_script(int k, std::string &log) {
         script.click(t, Point{50, 650});
     const int tower = towers.tower(1).empty() ? 3 : 1;
     script.click(t + 100, disk_point(tower, static_cast<int>(towers.tower(tower).size())));
-    return script.end(1000000000000L).text();
+    return script.end(86400000).text();
 }
 
 class KilledAfterMovesTest : public ::testing::TestWithParam<int> {};

@@ -175,7 +175,7 @@ TEST(TextTypeface, BrokenFilesDoNotOpen) {
         {"one byte short", std::vector<unsigned char>(sans.begin(), sans.end() - 1)},
         {"collection header only", {'t', 't', 'c', 'f', 0, 1, 0, 0, 0, 0, 0, 1}},
     };
-    const std::string path = ::testing::TempDir() + "broken_font.ttf";
+    const std::string path = "broken_font.ttf"; // in the build tree's test directory
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         std::ofstream(path, std::ios::binary | std::ios::trunc)
@@ -184,6 +184,7 @@ TEST(TextTypeface, BrokenFilesDoNotOpen) {
     }
     EXPECT_EQ(bgi::FontFace::open({HANOI_FONT_SANS, 1}), nullptr) << "a single face has no face 1";
     EXPECT_EQ(bgi::FontFace::open({path + ".missing", 0}), nullptr);
+    EXPECT_EQ(bgi::FontFace::open({".", 0}), nullptr) << "a directory";
     EXPECT_NE(bgi::FontFace::open({HANOI_FONT_SANS, 0}), nullptr);
     std::remove(path.c_str());
 }
@@ -222,10 +223,38 @@ TEST(TextTypeface, TrueTypeAndCffFacesBothRender) {
     }
 }
 
+// Curves are flattened to within 0.1 px: a round dot drawn at some size covers, to within the
+// flattening's loss along its edge, the area of the same dot drawn eight times larger (where the
+// same tolerance in pixels loses eight times less). stb's default of 0.35 px loses four times more
+// than these bounds allow.
+TEST(TextTypeface, CurvesAreFlattenedFinely) {
+    struct Case {
+        const char *path;
+        double pixels_per_em, max_loss; // relative to the area
+    };
+    const Case cases[] = {{HANOI_FONT_SERIF, 256, 0.012}, {HANOI_FONT_SCRIPT, 64, 0.005}};
+    const auto area = [](const bgi::FontFace &face, double scale) {
+        const bgi::FontFace::Bitmap dot = face.render('.', scale, scale);
+        double sum = 0;
+        for (const uint8_t v : dot.coverage)
+            sum += v / 255.0;
+        return sum;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::unique_ptr<bgi::FontFace> face = bgi::FontFace::open({c.path, 0});
+        ASSERT_NE(face, nullptr);
+        const double scale = c.pixels_per_em / face->units_per_em();
+        const double drawn = area(*face, scale), reference = area(*face, 8 * scale) / 64;
+        ASSERT_GT(reference, 20);
+        EXPECT_LT(std::abs(reference - drawn) / reference, c.max_loss);
+    }
+}
+
 // The known font files are found by name in the directories given, for the family or else its
 // generic family, best name first; nothing for a family the table does not know.
 TEST(TextTypeface, KnownFilesAreLookedUpInTheDirectories) {
-    const std::string bundle = HANOI_FONT_BUNDLE, empty = ::testing::TempDir() + "no_fonts_here";
+    const std::string bundle = HANOI_FONT_BUNDLE, empty = "no_fonts_here";
     struct Case {
         const char *family, *generic, *file;
     };
