@@ -3,8 +3,10 @@
 // libpng's, the same pixels.
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -77,7 +79,7 @@ Bytes zlib_stored(const Bytes &raw) {
 
 } // namespace
 
-bool write_png(const bgi::Framebuffer &fb, const std::string &path) {
+bool write_png(const bgi::Framebuffer &fb, const std::string &path, std::string &reason) {
     Bytes raw;
     raw.reserve(static_cast<size_t>(fb.height()) * (1 + static_cast<size_t>(fb.width()) * 3));
     for (int y = 0; y < fb.height(); ++y) {
@@ -100,10 +102,17 @@ bool write_png(const bgi::Framebuffer &fb, const std::string &path) {
     chunk(png, "IEND", {});
 
     std::FILE *file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
+    if (file == nullptr) {
+        reason = std::strerror(errno);
         return false;
+    }
     const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    return std::fclose(file) == 0 && written;
+    const int write_error = errno;
+    if (std::fclose(file) != 0 || !written) {
+        reason = std::strerror(written ? errno : write_error);
+        return false;
+    }
+    return true;
 }
 
 } // namespace replay
