@@ -1,6 +1,6 @@
 // win32.cpp: the backend for a Windows desktop window. The framebuffer is shown as a top-down 32-bit
-// DIB (its rows already are one), input comes from the window's messages, and every wait sleeps in
-// MsgWaitForMultipleObjectsEx, so that idle polls and delays never spin. The process is
+// DIB (its rows already are one), input comes from the window's messages, and the waits sleep in
+// MsgWaitForMultipleObjectsEx: idle polls never spin, a delay only in its last 1.5 ms. The process is
 // per-monitor DPI aware (see windows/hanoi.manifest): on a screen scaled to 200 % or more the
 // drawing area is enlarged by a whole factor, pixel for pixel, so that it stays sharp.
 #ifndef NOMINMAX
