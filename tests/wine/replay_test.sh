@@ -89,6 +89,15 @@ for script in "${scripts[@]}"; do
     name="${script#"$source_dir"/}"
     run "$scratch/$count/linux" linux "$HANOI_REPLAY" "$script"
     run "$scratch/$count/windows" wine "$HANOI_REPLAY_EXE" "$script"
+    # Status 1 with no output at all is wine failing to start the program (seen on a loaded
+    # machine), which the replay tool never does: such a run is made again, at most twice.
+    for retry in 1 2; do
+        [ "$(cat "$scratch/$count/windows/status")" = 1 ] && [ ! -s "$scratch/$count/windows/trace" ] &&
+            [ ! -s "$scratch/$count/windows/err" ] || break
+        echo "note: wine did not start hanoi-replay.exe for $name; again ($retry)"
+        rm -rf "${scratch:?}/$count/windows"
+        run "$scratch/$count/windows" wine "$HANOI_REPLAY_EXE" "$script"
+    done
     compare_runs "$name" "$scratch/$count/linux" "$scratch/$count/windows"
     statuses+=" $(cat "$scratch/$count/linux/status")"
     rm -rf "${scratch:?}/$count"
