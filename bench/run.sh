@@ -10,7 +10,7 @@ trap 'rm -f "$results"' EXIT
 
 xvfb-run -a -s "-screen 0 1400x800x24 -noreset" bash "$here/window.sh" "$build" >>"$results"
 bash "$here/replay_speed.sh" "$build" >>"$results"
-[ -n "${2:-}" ] && bash "$here/wine.sh" "$2" >>"$results"
+[ -n "${2:-}" ] && bash "$here/wine.sh" "$2" "$build" >>"$results"
 
 # The median of the values reported under a name.
 value() { awk -v k="$1" '$1 == k { print $2 }' "$results" | sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'; }

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# wine.sh WINDOWS_BUILD: the Windows game's measurements under wine, on an Xvfb screen of their
+# wine.sh WINDOWS_BUILD LINUX_BUILD: the Windows game's measurements under wine, on an Xvfb screen of their
 # own with a window manager, as on Windows. Prints "name value" lines: CPU use of hanoi.exe and
 # of the wine server while the menu waits, delay(300) overshoot, and the time from the close
 # message to the game's end.
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 export HANOI_WINEPREFIX="$build/tests/wine/prefix" HANOI="$here/../tests/wine/hanoi.sh" HANOI_EXE="$build/hanoi.exe"
+export PNG_PROBE="$2/tests/png_probe"
 bash "$here/../tests/wine/prefix.sh" >/dev/null || exit 1
 source "$here/../tests/wine/lib.sh"
 # shellcheck source=tests/window/lib.sh

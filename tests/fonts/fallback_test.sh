@@ -16,6 +16,7 @@ script='7300 snap menu.png
 9000 key q
 '
 fail() { echo "FAIL: $*"; exit 1; }
+[ -x "${PNG_PROBE:-}" ] || fail "PNG_PROBE must name the built png_probe"
 
 # Runs the script in directory $2 with the fontconfig setup in $1 (empty: the system's) and any
 # further environment settings after it; trace and standard error in $2/trace and $2/err.
@@ -31,9 +32,7 @@ run() {
 quiet() { [ -s "$1/err" ] && fail "$1: unexpected standard error: $(cat "$1/err")"; return 0; }
 
 # Pixels of colour RRGGBB in the picture's rectangle WxH+X+Y.
-count() {
-    convert "$1" -crop "$2" +repage -fill white -opaque "#$3" -fill black +opaque white -format '%[fx:round(mean*w*h)]' info:
-}
+count() { "$PNG_PROBE" count "$1" "$2" "$3"; }
 
 # A configuration whose only font directory holds one file: the script face, which is neither
 # "Arial" nor "Times New Roman".

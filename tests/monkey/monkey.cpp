@@ -13,9 +13,9 @@
 #include <fstream>
 #include <string>
 
-#include "replay_process.h"
 #include "run_check.h"
 #include "script_gen.h"
+#include "support/process.h"
 
 namespace {
 
@@ -111,7 +111,8 @@ int main(int argc, char **argv) {
     long events = 0, failures = 0;
     for (long seed = o.first; seed < o.first + o.seeds; ++seed) {
         const monkey::MonkeyScript script = monkey::generate_script(static_cast<std::uint64_t>(seed), o.events);
-        const monkey::Verdict verdict = monkey::check_run(script, monkey::run_replay(o.replay, script.text));
+        const support::TempDir dir;
+        const monkey::Verdict verdict = monkey::check_run(script, support::run_replay(o.replay, script.text, dir));
         events += script.events;
         total.add(verdict.coverage);
         if (verdict.fault.empty())

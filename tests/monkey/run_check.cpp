@@ -268,7 +268,7 @@ class Walker {
             fail(i, "an automatic move counter outside an autorun");
             return;
         }
-        const std::vector<std::pair<int, int>> solver = solver_moves(towers_.disks());
+        const std::vector<std::pair<int, int>> solver = solution(towers_.disks());
         if (static_cast<std::size_t>(moves_) >= solver.size()) {
             fail(i, "more automatic moves than the solver makes");
             return;

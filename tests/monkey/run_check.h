@@ -8,10 +8,12 @@
 
 #include <string>
 
-#include "replay_process.h"
 #include "script_gen.h"
+#include "support/process.h"
 
 namespace monkey {
+
+using support::ReplayResult;
 
 // How far the runs got into the game: evidence that the scripts reach every screen.
 struct Coverage {

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# package_test.sh: the Debian package `make package` builds, under a strict umask. Its name and
-# control fields; exactly the expected files, owned by root with the modes a system install needs;
-# stripped binaries without a run path, every library they link found; Depends naming SDL2,
+# package_test.sh [--install]: the Debian package `make package` builds, under a strict umask. Its
+# name and control fields; exactly the expected files, owned by root with the modes a system install
+# needs; stripped binaries without a run path, every library they link found; Depends naming SDL2,
 # fontconfig, libpng, the fonts and the package of every library the binaries link, but not FreeType
-# (text is rasterized by the game itself), and
-# apt able to satisfy it. Then, as root only: apt-get installs it, the installed game starts in a real window
-# from an empty directory and ends on a key with an empty move log there, the installed hanoi-replay
-# plays a script, and purging it leaves the system's package set as it was.
+# (text is rasterized by the game itself), and apt able to satisfy it. With --install (`make test-install`, as root): apt-get installs it, the
+# installed game starts in a real window from an empty directory and ends on a key with an empty
+# move log there, the installed hanoi-replay plays a script, and purging it leaves the system's
+# package set as it was.
 set -u -o pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+install=false
+[ "${1:-}" = --install ] && install=true
 
 fail() {
     echo "FAIL: $*" >&2
@@ -126,8 +128,11 @@ simulation=$(apt-get -s install "$deb" 2>&1) ||
 echo "Depends: $depends"
 echo "$listing"
 
-[ "$(id -u)" -eq 0 ] ||
-    skip "the package checks passed; installing it system-wide with apt-get needs root"
+if ! $install; then
+    echo "PASS"
+    exit 0
+fi
+[ "$(id -u)" -eq 0 ] || fail "installing the package system-wide with apt-get needs root"
 # One system install at a time, should this test run from several build trees at once.
 exec 9>/run/lock/hanoi-package-test.lock
 flock -w 300 9 || fail "another run of this test held /run/lock/hanoi-package-test.lock for 5 minutes"

@@ -1,4 +1,4 @@
-// The screen geometry, script builder, tower model and redraw checker of game_script.h.
+// The screen geometry, script builder and redraw checker of game_script.h.
 #include "game_script.h"
 
 #include <sstream>
@@ -11,8 +11,6 @@ Point digit_point(int count) {
     return centres[count - 1];
 }
 
-int peg_x(int tower) { return 250 + 400 * (tower - 1); }
-
 Point peg_area_point(int tower) { return {peg_x(tower), 260}; }
 
 Point disk_point(int tower, int level) { return {peg_x(tower), 575 - 50 * level}; }
@@ -24,10 +22,6 @@ Rgb bgi_colour(int number) {
                                     {240, 128, 128}, {219, 112, 147}, {255, 255, 0},  {255, 255, 255}};
     return palette[number];
 }
-
-int disk_colour(int half_width) { return half_width % 14 + 1; }
-
-int start_half_width(int level) { return 175 - 25 * level; }
 
 // ---- Script ------------------------------------------------------------------------------------
 
@@ -55,33 +49,6 @@ Script choose(Point entry, int count) {
     if (count > 0)
         script.click(kChooserClickTime, digit_point(count));
     return script;
-}
-
-// ---- Towers ------------------------------------------------------------------------------------
-
-Towers::Towers(int n) {
-    for (int level = 1; level <= n; ++level)
-        towers_[0].push_back(start_half_width(level));
-}
-
-bool Towers::allowed(int from, int to) const {
-    return !tower(from).empty() && (tower(to).empty() || top(to) > top(from));
-}
-
-void Towers::move(int from, int to) {
-    towers_[to - 1].push_back(towers_[from - 1].back());
-    towers_[from - 1].pop_back();
-}
-
-std::vector<std::pair<int, int>> solution(int n, int from, int to) {
-    if (n == 0)
-        return {};
-    int spare = 6 - from - to;
-    std::vector<std::pair<int, int>> moves = solution(n - 1, from, spare);
-    moves.emplace_back(from, to);
-    for (const auto &m : solution(n - 1, spare, to))
-        moves.push_back(m);
-    return moves;
 }
 
 // ---- board calls -------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 // What the scenarios know about the game's screens: where to click, the colours, the usual
-// timeline of a script, a script builder, and a model of the three towers against which the move
-// redraws of a trace are checked.
+// timeline of a script, a script builder, and the check of a trace's move redraws against the
+// tests' model of the three towers (support/towers.h).
 #pragma once
 
 #include <string>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "replay_runner.h"
+#include "support/towers.h"
 
 namespace scenario {
 
@@ -37,12 +38,12 @@ Point disk_point(int tower, int level); // centre of the disk slot at that level
 // The RGB value of a BGI colour number.
 Rgb bgi_colour(int number);
 constexpr int kBlack = 0, kLightGray = 7, kLightGreen = 10, kYellow = 14;
-// The colour number of a disk of this half-width.
-int disk_colour(int half_width);
-// The peg x of a tower.
-int peg_x(int tower);
-// The half-width of the disk at this level of the starting stack.
-int start_half_width(int level);
+// The pegs, the disks, the tower model and the solver are the tests' shared ones.
+using support::disk_colour;
+using support::peg_x;
+using support::solution;
+using support::start_half_width;
+using support::Towers;
 
 // A script, built line by line with non-decreasing times.
 class Script {
@@ -63,22 +64,6 @@ class Script {
 // A script that picks a menu entry at kMenuClickTime and, for a mode, a disk count at
 // kChooserClickTime.
 Script choose(Point entry, int count = 0);
-
-// The three towers as the game should hold them, with the disks as half-widths, bottom first.
-class Towers {
-  public:
-    explicit Towers(int n);
-    const std::vector<int> &tower(int t) const { return towers_[t - 1]; }
-    int top(int t) const { return tower(t).empty() ? 0 : tower(t).back(); }
-    bool allowed(int from, int to) const; // the move rule
-    void move(int from, int to);
-
-  private:
-    std::vector<int> towers_[3];
-};
-
-// The fewest moves that bring n disks from tower `from` to tower `to`.
-std::vector<std::pair<int, int>> solution(int n, int from, int to);
 
 // The calls of the board set-up for n disks, without time stamps.
 std::vector<std::string> board_setup_calls(int n, bool play_mode);

@@ -1,7 +1,8 @@
 // hostile_process.h: runs hanoi-replay the way a hostile tester would: standard input closed, a
 // directory or an endless stream of blank lines; standard output closed, /dev/full or a pipe
 // without a reader; arguments; limits on file size and address space; and, for root, as the user
-// nobody (from a copy of the binary that any user can run, wherever the checkout lives).
+// nobody (from a copy of the binary that any user can run, wherever the checkout lives). The runs
+// go through the tests' one process runner (support/process.h).
 #pragma once
 
 #include <sys/resource.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "replay_runner.h"
+#include "support/process.h"
 
 namespace scenario::hostile {
 
@@ -38,15 +40,11 @@ struct Ended {
     long max_rss_kb = 0;
 };
 
-// A started run: its trace readable from trace_fd with Output::Pipe.
+// A started run, its trace through a pipe with Output::Pipe.
 class Child {
   public:
     explicit Child(const Launch &how);
-    ~Child();
-    Child(const Child &) = delete;
-    Child &operator=(const Child &) = delete;
 
-    int trace_fd() const { return trace_fd_; }
     // Reads the piped trace until text has come through; false if it ended first.
     bool read_until(const std::string &text);
     // Waits for the end, reading the rest of a piped trace and standard error (a pipe, which no
@@ -54,10 +52,8 @@ class Child {
     Ended finish();
 
   private:
-    TempDir io_;
-    pid_t pid_ = -1, feeder_ = -1;
-    int trace_fd_ = -1, err_fd_ = -1;
-    std::string piped_, err_;
+    TempDir io_; // the script's file
+    support::Process process_;
 };
 
 Ended run(const Launch &how);

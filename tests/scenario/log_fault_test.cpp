@@ -4,17 +4,12 @@
 // accepted moves leaves exactly those k lines in the file.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <grp.h>
-#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -39,12 +34,7 @@ std::string session_script() {
     return script.text();
 }
 
-std::string read_file(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+std::string read_file(const std::string &path) { return support::read_file(path).value_or(""); }
 
 bool exists(const std::string &path) {
     struct stat st;
@@ -66,123 +56,73 @@ std::string first_difference(const std::string &want, const std::string &got) {
 }
 
 // Root writes into a read-only directory; its runs drop to the user nobody to meet the fault.
-struct Credentials {
-    bool drop = false;
-    uid_t uid = 65534;
-    gid_t gid = 65534;
-};
-
-Credentials unprivileged() {
-    Credentials who;
-    who.drop = geteuid() == 0;
-    if (const passwd *pw = getpwnam("nobody")) {
-        who.uid = pw->pw_uid;
-        who.gid = pw->pw_gid;
-    }
-    return who;
+std::optional<support::User> unprivileged() {
+    if (geteuid() != 0)
+        return std::nullopt;
+    support::User nobody{65534, 65534};
+    if (const passwd *pw = getpwnam("nobody"))
+        nobody = {pw->pw_uid, pw->pw_gid};
+    return nobody;
 }
 
-// In a child: take on `who`, enter `work`. False when either fails.
-bool become(const Credentials &who, const std::string &work) {
-    if (who.drop && (setgroups(0, nullptr) != 0 || setgid(who.gid) != 0 || setuid(who.uid) != 0))
-        return false;
-    return chdir(work.c_str()) == 0;
+// The first temporary folder the runs' user can enter: the checkout and its build tree may lie
+// where only their owner may go.
+std::optional<std::string> reachable_temp(const std::optional<support::User> &who) {
+    if (!who)
+        return support::temp_base();
+    for (const std::string &base : {support::temp_base(), std::string("/tmp"), std::string("/var/tmp")})
+        if (support::can_enter(*who, base))
+            return base;
+    return std::nullopt;
 }
 
-// Starts hanoi-replay in `work` with the script as its input, its trace on `out_fd` and its
-// standard error on `err_fd`.
-pid_t spawn_replay(const std::string &work, const std::string &script_file, int out_fd, int err_fd,
-                   const Credentials &who) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int in = open(script_file.c_str(), O_RDONLY);
-        if (in < 0 || dup2(in, STDIN_FILENO) < 0 || dup2(out_fd, STDOUT_FILENO) < 0 ||
-            dup2(err_fd, STDERR_FILENO) < 0 || !become(who, work))
-            _exit(126);
-        execl(HANOI_REPLAY, HANOI_REPLAY, static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    return pid;
-}
-
-struct Outcome {
-    int status = -1;
-    std::string trace;
-    std::string err;
-};
-
-// One run to its end, in `work`.
-Outcome replay_in(const std::string &work, const std::string &script, const Credentials &who) {
-    TempDir io;
-    chmod(io.path().c_str(), 0755);
-    const std::string in = io.path() + "/script", out = io.path() + "/trace", err = io.path() + "/stderr";
-    std::ofstream(in) << script;
-    const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const pid_t pid = spawn_replay(work, in, out_fd, err_fd, who);
-    close(out_fd);
-    close(err_fd);
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    Outcome outcome;
-    outcome.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    outcome.trace = read_file(out);
-    outcome.err = read_file(err);
-    return outcome;
-}
-
-// Whether a process with `who`'s rights can create a file in `dir`.
-bool can_create_in(const std::string &dir, const Credentials &who) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (!become(who, dir))
-            _exit(2);
-        const int fd = open("probe", O_WRONLY | O_CREAT, 0644);
-        _exit(fd >= 0 ? 0 : 1);
-    }
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    return WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0;
-}
-
-// A scratch directory with a working directory in it that anyone can enter and write to.
+// Where the runs happen: beside a copy of hanoi-replay that the runs' user can reach, a working
+// directory that anyone may enter and write to.
 struct Workplace {
-    TempDir base;
-    std::string work = base.path() + "/work";
-    Workplace() {
-        chmod(base.path().c_str(), 0755);
+    support::PublicCopy copy;
+    std::string work = copy.dir.path() + "/work";
+    support::RunOptions options;
+
+    Workplace(const std::string &temp, const std::optional<support::User> &who) : copy(HANOI_REPLAY, temp) {
         mkdir(work.c_str(), 0777);
         chmod(work.c_str(), 0777);
+        options.dir = work;
+        options.user = who;
+        options.env = copy.env;
+    }
+
+    support::RunResult run(const std::string &script) const {
+        return support::run_process({copy.binary}, script, options);
     }
 };
 
 // The session with a writable log, as the reference for the faulty runs.
 struct Reference {
-    Outcome outcome;
+    support::RunResult outcome;
     std::string log;
 };
 
-Reference reference_run(const Credentials &who) {
-    Workplace place;
-    Reference ref{replay_in(place.work, session_script(), who), ""};
+Reference reference_run(const std::string &temp, const std::optional<support::User> &who) {
+    const Workplace place(temp, who);
+    Reference ref{place.run(session_script()), ""};
     ref.log = read_file(place.work + "/test.out");
     return ref;
 }
 
-void expect_same_as(const Reference &ref, const Outcome &got, const std::string &reason) {
+void expect_same_as(const Reference &ref, const support::RunResult &got, const std::string &reason) {
     ASSERT_EQ(ref.outcome.status, 0) << ref.outcome.err;
     ASSERT_EQ(ref.log, kSessionLog) << "the session should log its moves and total with a writable log";
     EXPECT_EQ(got.status, ref.outcome.status);
     EXPECT_EQ(got.err, "hanoi-replay: cannot write the move log test.out: " + reason + "\n");
-    EXPECT_TRUE(got.trace == ref.outcome.trace) << first_difference(ref.outcome.trace, got.trace);
+    EXPECT_TRUE(got.out == ref.outcome.out) << first_difference(ref.outcome.out, got.out);
 }
 
 TEST(MoveLogFault, ADirectoryNamedTestOutChangesNothingElse) {
-    const Credentials who;
-    const Reference ref = reference_run(who);
-    Workplace place;
+    const std::string temp = support::temp_base();
+    const Reference ref = reference_run(temp, std::nullopt);
+    const Workplace place(temp, std::nullopt);
     ASSERT_EQ(mkdir((place.work + "/test.out").c_str(), 0755), 0);
-    const Outcome got = replay_in(place.work, session_script(), who);
+    const support::RunResult got = place.run(session_script());
     SCOPED_TRACE("script:\n" + session_script());
     expect_same_as(ref, got, "Is a directory");
     struct stat st;
@@ -191,13 +131,16 @@ TEST(MoveLogFault, ADirectoryNamedTestOutChangesNothingElse) {
 }
 
 TEST(MoveLogFault, AReadOnlyWorkingDirectoryChangesNothingElse) {
-    const Credentials who = unprivileged();
-    Workplace place;
+    const std::optional<support::User> who = unprivileged();
+    const std::optional<std::string> temp = reachable_temp(who);
+    ASSERT_TRUE(temp) << "no temporary folder ($TMPDIR, /tmp, /var/tmp) that the user nobody may enter";
+    const Workplace place(*temp, who);
     chmod(place.work.c_str(), 0555);
-    if (can_create_in(place.work, who))
+    const support::RunResult probe = support::run_process({"/bin/sh", "-c", "echo > probe"}, "", place.options);
+    if (probe.status == 0)
         GTEST_SKIP() << "this process can write into a directory of mode 0555 (and cannot drop to the user nobody)";
-    const Reference ref = reference_run(who);
-    const Outcome got = replay_in(place.work, session_script(), who);
+    const Reference ref = reference_run(*temp, who);
+    const support::RunResult got = place.run(session_script());
     SCOPED_TRACE("script:\n" + session_script());
     expect_same_as(ref, got, "Permission denied");
     EXPECT_FALSE(exists(place.work + "/test.out"));
@@ -234,43 +177,21 @@ TEST_P(KilledAfterMovesTest, LeavesEveryAcceptedMoveInTheLog) {
     const int k = GetParam();
     std::string want_log;
     const std::string script = waiting_script(k, want_log);
-    TempDir io, work;
-    const std::string in = io.path() + "/script", err = io.path() + "/stderr";
-    std::ofstream(in) << script;
-    int trace_pipe[2];
-    ASSERT_EQ(pipe(trace_pipe), 0);
-    const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const pid_t pid = spawn_replay(work.path(), in, trace_pipe[1], err_fd, Credentials{});
-    close(trace_pipe[1]);
-    close(err_fd);
+    const TempDir work;
 
-    // Read the trace until the k-th move's counter has come through: the process has then
+    // The process is killed once the k-th move's counter has come through its trace: it has then
     // written that move's log line, and is still running.
     const std::string marker = " outtextxy 10 0 " + quoted("Mutari facute: " + std::to_string(k)) + "\n";
-    const auto watchdog = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    std::string trace;
-    bool seen = false, ended = false;
-    char buf[65536];
-    while (!seen && !ended && std::chrono::steady_clock::now() < watchdog) {
-        pollfd fd{trace_pipe[0], POLLIN, 0};
-        if (poll(&fd, 1, 1000) <= 0)
-            continue;
-        const ssize_t got = read(trace_pipe[0], buf, sizeof buf);
-        ended = got <= 0;
-        if (got > 0)
-            trace.append(buf, static_cast<std::size_t>(got));
-        seen = trace.find(marker) != std::string::npos;
-    }
-    kill(pid, SIGKILL);
-    close(trace_pipe[0]);
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
+    support::RunOptions options;
+    options.dir = work.path();
+    options.stop_when = [&](const std::string &trace) { return trace.find(marker) != std::string::npos; };
+    const support::RunResult run = support::run_process({HANOI_REPLAY}, script, options);
 
-    ASSERT_TRUE(seen) << "move " << k << " never showed in the trace (" << trace.size() << " bytes read, "
-                      << (ended ? "the trace ended" : "hung") << "); stderr: " << read_file(err);
-    ASSERT_TRUE(WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == SIGKILL)
-        << "the replay ended by itself before the kill, with status " << WEXITSTATUS(wstatus);
-    EXPECT_EQ(read_file(err), "");
+    ASSERT_TRUE(run.stopped) << "move " << k << " never showed in the trace (" << run.out.size() << " bytes read, "
+                             << (run.hung ? "hung" : "the trace ended") << "); stderr: " << run.err;
+    ASSERT_TRUE(run.signaled && run.status == 128 + SIGKILL)
+        << "the replay ended by itself before the kill, with status " << run.status;
+    EXPECT_EQ(run.err, "");
     EXPECT_EQ(read_file(work.path() + "/test.out"), want_log) << "killed after " << k << " accepted moves";
 }
 

@@ -1,12 +1,11 @@
-// Runs hanoi-replay through support/replay_process.h and splits its trace into lines, and the trace
-// and snapshot helpers of replay_runner.h.
+// Runs hanoi-replay through support/process.h and splits its trace into lines, and the trace
+// helpers of replay_runner.h.
 #include "replay_runner.h"
 
-#include <png.h>
+#include "support/towers.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -153,92 +152,28 @@ std::string quoted(const std::string &text) {
     return out + "\"";
 }
 
-int tower_at_peg(int x) {
-    switch (x) {
-    case 250:
-        return 1;
-    case 650:
-        return 2;
-    case 1050:
-        return 3;
-    default:
-        return 0;
-    }
-}
-
 std::vector<TraceMove> moves_from_bars(const std::vector<std::string> &trace) {
     std::vector<TraceMove> moves;
     for (int i = 0; i < static_cast<int>(trace.size()); ++i) {
         if (op_of(trace[i]) != "line")
             continue;
         std::vector<int> a = int_args(trace[i]);
-        if (a.size() != 4 || a[0] != a[2] || a[1] - a[3] != 50 || tower_at_peg(a[0]) == 0)
+        if (a.size() != 4 || a[0] != a[2] || a[1] - a[3] != 50 || support::tower_of_peg(a[0]) == 0)
             continue;
         TraceMove move;
-        move.source = tower_at_peg(a[0]);
+        move.source = support::tower_of_peg(a[0]);
         move.mend_index = i;
         for (int k = i + 1; k < static_cast<int>(trace.size()); ++k) {
             if (op_of(trace[k]) != "bar")
                 continue;
             std::vector<int> bar = int_args(trace[k]);
             if (bar.size() == 4)
-                move.destination = tower_at_peg((bar[0] + bar[2]) / 2);
+                move.destination = support::tower_of_peg((bar[0] + bar[2]) / 2);
             break;
         }
         moves.push_back(move);
     }
     return moves;
-}
-
-// ---- snapshots ---------------------------------------------------------------------------------
-
-std::ostream &operator<<(std::ostream &os, const Rgb &c) {
-    return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
-
-Rgb Image::at(int x, int y) const {
-    std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
-    return {pixels[i], pixels[i + 1], pixels[i + 2]};
-}
-
-std::optional<Image> read_png(const std::string &path) {
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
-        return std::nullopt;
-
-    Image image;
-    image.width = static_cast<int>(png.width);
-    image.height = static_cast<int>(png.height);
-    image.rgb8 = png.format == PNG_FORMAT_RGB;
-    png.format = PNG_FORMAT_RGB;
-    image.pixels.resize(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr)) {
-        png_image_free(&png);
-        return std::nullopt;
-    }
-    return image;
-}
-
-std::string rect_mismatch(const Image &image, int x1, int y1, int x2, int y2, Rgb want) {
-    for (int y = y1; y < y2; ++y)
-        for (int x = x1; x < x2; ++x)
-            if (image.at(x, y) != want) {
-                std::ostringstream os;
-                os << "pixel (" << x << ", " << y << ") is " << image.at(x, y) << ", want " << want << " in x " << x1
-                   << ".." << x2 - 1 << ", y " << y1 << ".." << y2 - 1;
-                return os.str();
-            }
-    return "";
-}
-
-int count_colour(const Image &image, int x1, int y1, int x2, int y2, Rgb want) {
-    int count = 0;
-    for (int y = y1; y < y2; ++y)
-        for (int x = x1; x < x2; ++x)
-            count += image.at(x, y) == want;
-    return count;
 }
 
 } // namespace scenario

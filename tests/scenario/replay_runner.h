@@ -1,16 +1,15 @@
 // Runs hanoi-replay on a script in a scratch directory and hands back what it produced (exit status,
-// trace, standard error, the move log), plus helpers to pick lines out of a trace and to read the
-// PNG snapshots a script asks for.
+// trace, standard error, the move log), plus helpers to pick lines out of a trace; the PNG
+// snapshots a script asks for are read by the tests' shared reader (support/png.h).
 #pragma once
 
-#include <cstdint>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "support/replay_process.h"
+#include "support/png.h"
+#include "support/process.h"
 
 namespace scenario {
 
@@ -69,9 +68,6 @@ std::vector<std::string> untimed_range(const std::vector<std::string> &trace, in
 // A string argument as the trace writes it: in double quotes, with " and \ escaped.
 std::string quoted(const std::string &text);
 
-// The tower (1 to 3) whose peg stands at x, or 0.
-int tower_at_peg(int x);
-
 // One disk move as the trace shows it: the peg mend on the source tower (a 50 pixel vertical line
 // on a peg, drawn upwards), then the next bar, which draws the disk on the destination.
 struct TraceMove {
@@ -83,29 +79,10 @@ std::vector<TraceMove> moves_from_bars(const std::vector<std::string> &trace);
 
 // ---- snapshots ---------------------------------------------------------------------------------
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-    bool operator==(const Rgb &o) const { return r == o.r && g == o.g && b == o.b; }
-    bool operator!=(const Rgb &o) const { return !(*this == o); }
-};
-std::ostream &operator<<(std::ostream &os, const Rgb &c);
-
-struct Image {
-    int width = 0;
-    int height = 0;
-    bool rgb8 = false;                // the file itself is 8-bit RGB without alpha
-    std::vector<std::uint8_t> pixels; // RGB, row by row
-
-    Rgb at(int x, int y) const;
-};
-
-// Reads a PNG file; nullopt when it is missing or not a PNG.
-std::optional<Image> read_png(const std::string &path);
-
-// Checks that every pixel of x1 <= x < x2, y1 <= y < y2 has colour `want`; returns "" or a
-// description of the first pixel that has not.
-std::string rect_mismatch(const Image &image, int x1, int y1, int x2, int y2, Rgb want);
-// How many pixels of x1 <= x < x2, y1 <= y < y2 have colour `want`.
-int count_colour(const Image &image, int x1, int y1, int x2, int y2, Rgb want);
+using support::count_colour;
+using support::Image;
+using support::read_png;
+using support::rect_mismatch;
+using support::Rgb;
 
 } // namespace scenario

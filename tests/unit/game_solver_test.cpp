@@ -1,5 +1,6 @@
 // game_solver_test.cpp: the autorun's recursive solver on the headless backend: its moves, read
-// back from the redraws in the trace, and the picture of the solved board.
+// back from the redraws in the trace and checked on the tests' tower model, and the picture of the
+// solved board.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,12 +12,11 @@
 #include "game_fixture.h"
 #include "modes/autorun.h"
 #include "modes/board.h"
+#include "support/towers.h"
 
 namespace {
 
-using Move = std::pair<int, int>;
-
-int tower_at(int x) { return x < 450 ? 1 : x < 850 ? 2 : 3; }
+using support::Move;
 
 class GameSolverTest : public GameSession {
   protected:
@@ -35,9 +35,7 @@ class GameSolverTest : public GameSession {
     // drawn right after it in the disk's colour names the destination. Each move is checked
     // against a model of the towers and must be preceded by its pause and counter text.
     std::vector<Move> moves_checked(int disks) {
-        std::vector<std::vector<int>> model(4);
-        for (int k = 0; k < disks; k++)
-            model[1].push_back(150 - 25 * k);
+        support::Towers model(disks);
         std::vector<Move> moves;
         const std::vector<std::string> lines = calls(mark);
         for (size_t k = 0; k + 2 < lines.size(); k++) {
@@ -48,23 +46,26 @@ class GameSolverTest : public GameSession {
             SCOPED_TRACE(::testing::Message() << "move " << move << ": " << lines[k]);
             EXPECT_EQ(std::sscanf(lines[k + 1].c_str(), "setcolor %d", &colour), 1);
             EXPECT_EQ(std::sscanf(lines[k + 2].c_str(), "bar %d %d %d %d", &left, &top, &right, &bottom), 4);
-            const int i = tower_at(x0), j = tower_at((left + right) / 2);
+            const int i = support::tower_of_peg(x0), j = support::tower_of_peg((left + right) / 2);
             moves.emplace_back(i, j);
+            if (i == 0 || j == 0) {
+                ADD_FAILURE() << "the mend or the disk is not on a peg";
+                continue;
+            }
             const std::vector<std::string> lead = {"delay 300", "setcolor 7",
                                                    "outtextxy 10 10 \"Mutari: " + std::to_string(move) + "\""};
             if (k < 6 || !std::equal(lead.begin(), lead.end(), lines.begin() + (k - 6)))
                 ADD_FAILURE() << "the move is not preceded by its pause and counter text";
-            if (model[i].empty()) {
+            if (model.height(i) == 0) {
                 ADD_FAILURE() << "move from an empty tower";
                 continue;
             }
-            const int half = model[i].back();
-            EXPECT_TRUE(model[j].empty() || model[j].back() > half) << "larger disk onto a smaller one";
-            EXPECT_EQ(colour, half % 14 + 1);
+            const int half = model.top(i);
+            EXPECT_TRUE(model.allowed(i, j)) << "larger disk onto a smaller one";
+            EXPECT_EQ(colour, support::disk_colour(half));
             EXPECT_EQ(right - left, 2 * half);
-            EXPECT_EQ(bottom, 550 - 50 * static_cast<int>(model[j].size()));
-            model[i].pop_back();
-            model[j].push_back(half);
+            EXPECT_EQ(bottom, 550 - 50 * model.height(j));
+            model.move(i, j);
         }
         return moves;
     }
@@ -95,6 +96,7 @@ TEST_F(GameSolverTest, MovesInTheRecursiveOrder) {
         {1, {{1, 2}}},
         {2, {{1, 3}, {1, 2}, {3, 2}}},
         {3, {{1, 2}, {1, 3}, {2, 3}, {1, 2}, {3, 1}, {3, 2}, {1, 2}}},
+        {6, support::solution(6)},
     };
     for (const auto &[disks, expected] : cases) {
         SCOPED_TRACE(::testing::Message() << "n = " << disks);

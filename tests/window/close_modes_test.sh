@@ -17,12 +17,14 @@ close_and_check "automatic run" ""
 start_at_menu
 choose_disks 420 1
 wait_for_colour 100 500 300 50 e0ffff 10000 5 "the disk on tower 1"
+wait_board_ready
 click 250 525
-# The selection shows nothing; a key proves it: the click loop would end on it, the wait for the
-# destination click does not look at keys.
+# The selection shows nothing: the key goes only once the game has taken the click. It proves the
+# selection: the click loop would end the game on it, the wait for the destination click does not
+# look at keys.
+wait_game_idle 10 "the click on the disk"
 type_key q
-sleep 1
-kill -0 "$game_pid" 2>/dev/null || fail "expected the game to wait for the destination click, it ended on a key"
+wait_game_idle 10 "the key while a disk is selected (the game must wait for the destination click)"
 close_and_check "play mode with a disk selected" ""
 
 start_at_menu

@@ -16,8 +16,7 @@ xdotool windowfocus --sync "$wid" key Left Right Up Down F1 F10 F12 Shift_L Cont
 click 400 300 2
 click 400 300 4
 click 400 300 5
-sleep 1
-kill -0 "$game_pid" 2>/dev/null || fail "expected keys without a character to be ignored, the game ended"
+wait_game_idle 10 "the keys without a character, the middle button and the wheel (they must end nothing)"
 count_colour 335 270 640 60 d3d3d3
 ((colour_count == entries)) ||
     fail "expected the menu unchanged ($entries entry pixels) after the middle button and the wheel, saw $colour_count"
@@ -28,7 +27,7 @@ digits=$colour_count
 
 # Released at x 1350, off the drawing area: taken as a click at its edge it would hit MENIU.
 xdotool mousemove 650 50 mousedown 1 mousemove 1350 50 mouseup 1 || fail "xdotool could not drag"
-sleep 1
+wait_game_idle 10 "the press released off the drawing area"
 count_colour 200 150 100 100 d3d3d3
 ((colour_count == digits)) ||
     fail "expected the chooser unchanged ($digits digit pixels) after a release off the drawing area, saw $colour_count"

@@ -34,15 +34,18 @@ need_tools() {
 }
 
 [ -x "${HANOI:-}" ] || fail "HANOI must name the built game, got '${HANOI:-}'"
+[ -x "${PNG_PROBE:-}" ] || fail "PNG_PROBE must name the built png_probe (the tests' PNG reader), got '${PNG_PROBE:-}'"
+machine=$(uname -m)
 
 # Microseconds on the wall clock, without a fork.
 now_us() { echo "${EPOCHREALTIME//[!0-9]/}"; }
 
 # A 1400 x 800 screen of its own. The server picks a free display number and reports it, so window
-# tests can run side by side.
+# tests can run side by side. It never resets: a server resets when its last client leaves, and a
+# connection made meanwhile fails.
 start_display() {
-    need_tools Xvfb xdotool import convert xprop python3
-    Xvfb -displayfd 3 -screen 0 1400x800x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.err" &
+    need_tools Xvfb xdotool import xprop python3
+    Xvfb -displayfd 3 -screen 0 1400x800x24 -nolisten tcp -noreset 3>"$scratch/display" 2>"$scratch/xvfb.err" &
     xvfb_pid=$!
     local tries
     for ((tries = 0; tries < 200; tries++)); do
@@ -89,8 +92,7 @@ elapsed_since_start() {
 # width W and height H at (X, Y).
 count_colour() {
     local x=$1 y=$2 w=$3 h=$4 rgb=$5
-    colour_count=$(import -window root -crop "${w}x${h}+${x}+${y}" +repage png:- |
-        convert png:- -fill black +opaque "#$rgb" -fill white -opaque "#$rgb" -format '%[fx:round(mean*w*h)]' info:)
+    colour_count=$(import -window root png:- | "$PNG_PROBE" count - "${w}x${h}+${x}+${y}" "$rgb")
     [[ $colour_count =~ ^[0-9]+$ ]] || fail "could not take a screenshot and count #$rgb pixels"
 }
 
@@ -116,9 +118,58 @@ click() {
     xdotool mousemove "$1" "$2" click "${3:-1}" || fail "xdotool could not click at ($1, $2)"
 }
 
+# Whether the game's main thread sleeps in its wait for input, a poll with a time-out (waits for a
+# reply of the X server poll without one). Status 2 once the game has ended, 3 when its system
+# call cannot be read. A thread woken by an event is running, not asleep, until it sleeps again.
+game_in_input_wait() {
+    local key value state="" call
+    {
+        while read -r key value _; do
+            [ "$key" = State: ] && state=$value && break
+        done <"/proc/$game_pid/task/$game_pid/status"
+    } 2>/dev/null
+    [ -n "$state" ] && [ "$state" != Z ] || return 2
+    { read -r -a call <"/proc/$game_pid/task/$game_pid/syscall"; } 2>/dev/null || return 3
+    case "$machine:${call[0]}" in
+    x86_64:7) (((call[3] & 0xffffffff) != 0xffffffff)) ;; # poll(fds, n, ms): -1 waits for ever
+    x86_64:271 | aarch64:73) ((call[3] != 0)) ;;        # ppoll(fds, n, timespec): none waits for ever
+    *) return 1 ;;
+    esac
+}
+
+# Waits up to LIMIT seconds until the game sleeps in its wait for input. It has then read every
+# event sent to it before the call (the server delivers them before it answers the sender, and
+# the game sleeps only with nothing pending) and, unless it sleeps in a delay, acted on each. This
+# orders input by the game's own progress where the screen shows none (a selected disk looks like
+# any other). Fails naming WHAT if the game ends first.
+wait_game_idle() {
+    local limit=$1 what=$2
+    local deadline=$(($(now_us) + limit * 1000000)) waiting
+    while :; do
+        game_in_input_wait
+        waiting=$?
+        ((waiting == 0)) && return 0
+        ((waiting == 2)) && fail "the game ended while it was to take $what"
+        ((waiting == 3)) && fail "cannot read the game's system call in /proc/$game_pid/task/$game_pid/syscall (it needs the right to trace the game, a child of this shell)"
+        [[ $machine == x86_64 || $machine == aarch64 ]] ||
+            fail "the window tests know the poll system calls of x86_64 and aarch64 only, not of $machine"
+        (($(now_us) < deadline)) || fail "expected the game to take $what and wait for input within $limit s"
+        sleep 0.01
+    done
+}
+
 # Two clicks that reach the game between the same two polls count as one, at the second one's
-# position; a pause lets it poll after the first (it never stops polling for long).
-pause_between_clicks() { sleep 0.5; }
+# position: waits until the game has taken the first. (Not within a delay: clicks made during one
+# all wait for its end.)
+pause_between_clicks() { wait_game_idle 10 "the first of two clicks"; }
+
+# The board is shown at the start of its 200 ms pause, whose clicks would all be taken at its end:
+# waits until it is over (on the wall clock, at most 200 ms after the board was seen) and the game
+# waits for clicks.
+wait_board_ready() {
+    sleep 0.2
+    wait_game_idle 10 "the end of the board's pause"
+}
 
 # A real key typed into the game's window.
 type_key() {
@@ -228,6 +279,7 @@ choose_disks() {
 win_one_disk_game() {
     choose_disks 420 1
     wait_for_colour 100 500 300 50 e0ffff 10000 5 "the disk on tower 1"
+    wait_board_ready
     click 250 525
     pause_between_clicks
     click 650 400

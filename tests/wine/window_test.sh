@@ -40,6 +40,28 @@ eval "$(declare -f find_window | sed '1s/find_window/find_window_anywhere/')"
 eval "$(declare -f count_colour | sed '1s/count_colour/count_screen_colour/')"
 eval "$(declare -f click | sed '1s/click/click_screen/')"
 start_display() { start_display_1x; }
+
+# Under wine the game's thread sleeps waiting for the wine server, which watches the X connection
+# for it. The game has taken every event sent to it (and, unless it sleeps in a delay, acted on
+# each) once both sleep through a moment without waking: neither has anything left to do.
+thread_state() { awk '$1 == "State:" { s = $2 } $1 ~ /ctxt_switches/ { n += $2 } END { print s, n }' "/proc/$1/task/$1/status" 2>/dev/null; }
+wine_quiet() {
+    local game_before server_before
+    game_before=$(thread_state "$game_pid") server_before=$(thread_state "$server_pid")
+    [[ $game_before == S* && $server_before == S* ]] || return 1
+    sleep 0.05
+    [ "$(thread_state "$game_pid")" = "$game_before" ] && [ "$(thread_state "$server_pid")" = "$server_before" ]
+}
+wait_game_idle() {
+    local limit=$1 what=$2
+    local deadline=$(($(now_us) + limit * 1000000))
+    until wine_quiet; do
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended while it was to take $what"
+        kill -0 "$server_pid" 2>/dev/null || fail "the wine server ended while the game was to take $what"
+        (($(now_us) < deadline)) || fail "expected the game to take $what and wait for input within $limit s"
+        sleep 0.01
+    done
+}
 find_window() {
     find_window_anywhere
     eval "$(xwininfo -id "$wid" | awk '/Absolute upper-left X/ { print "origin_x=" $4 }
@@ -53,6 +75,10 @@ click() { click_screen $((origin_x + $1 * scale)) $((origin_y + $2 * scale)) "${
 
 start_display
 start_wm
+# The wine server in the foreground of a process of its own, to be watched by wait_game_idle.
+stop_wineserver
+wineserver -f -p &
+server_pid=$!
 # The display scaling, which wine reads from the registry as a program starts.
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $((96 * scale)) /f </dev/null >/dev/null ||
     fail "could not set the display scaling to $((100 * scale)) %"
