@@ -13,7 +13,7 @@ source "$here/lib.sh"
 # shellcheck source=tests/window/lib.sh
 source "$here/../window/lib.sh"
 [ -f "${HANOI_EXE:-}" ] && [ -f "${HANOI_REPLAY_EXE:-}" ] || fail "HANOI_EXE and HANOI_REPLAY_EXE must name the programs"
-need_tools openbox xwininfo compare
+need_tools openbox xwininfo compare ss
 
 wm_pid=""
 trap 'stop_wineserver; [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null; cleanup' EXIT
@@ -42,22 +42,27 @@ eval "$(declare -f click | sed '1s/click/click_screen/')"
 start_display() { start_display_1x; }
 
 # Under wine the game's thread sleeps waiting for the wine server, which watches the X connection
-# for it. The game has taken every event sent to it (and, unless it sleeps in a delay, acted on
-# each) once both sleep through a moment without waking: neither has anything left to do.
+# for it and is busy with wine's own processes too. The game has taken every event sent to it (and,
+# unless it sleeps in a delay, acted on each) once its sockets hold nothing unread and its thread
+# has slept through a fifth of a second without waking: it sleeps only with nothing to handle.
 thread_state() { awk '$1 == "State:" { s = $2 } $1 ~ /ctxt_switches/ { n += $2 } END { print s, n }' "/proc/$1/task/$1/status" 2>/dev/null; }
+sockets_drained() {
+    local inodes
+    inodes=$(ls -l "/proc/$game_pid/fd" 2>/dev/null | sed -n 's/.*socket:\[\([0-9]*\)\].*/\1/p' | tr '\n' ' ')
+    ss -xn | awk -v list=" $inodes " 'NR > 1 && index(list, " " $6 " ") && $3 > 0 { unread = 1 } END { exit unread }'
+}
 wine_quiet() {
-    local game_before server_before
-    game_before=$(thread_state "$game_pid") server_before=$(thread_state "$server_pid")
-    [[ $game_before == S* && $server_before == S* ]] || return 1
-    sleep 0.05
-    [ "$(thread_state "$game_pid")" = "$game_before" ] && [ "$(thread_state "$server_pid")" = "$server_before" ]
+    local before
+    before=$(thread_state "$game_pid")
+    [[ $before == S* ]] || return 1
+    sleep 0.2
+    [ "$(thread_state "$game_pid")" = "$before" ] && sockets_drained
 }
 wait_game_idle() {
     local limit=$1 what=$2
     local deadline=$(($(now_us) + limit * 1000000))
     until wine_quiet; do
         kill -0 "$game_pid" 2>/dev/null || fail "the game ended while it was to take $what"
-        kill -0 "$server_pid" 2>/dev/null || fail "the wine server ended while the game was to take $what"
         (($(now_us) < deadline)) || fail "expected the game to take $what and wait for input within $limit s"
         sleep 0.01
     done
@@ -75,10 +80,6 @@ click() { click_screen $((origin_x + $1 * scale)) $((origin_y + $2 * scale)) "${
 
 start_display
 start_wm
-# The wine server in the foreground of a process of its own, to be watched by wait_game_idle.
-stop_wineserver
-wineserver -f -p &
-server_pid=$!
 # The display scaling, which wine reads from the registry as a program starts.
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $((96 * scale)) /f </dev/null >/dev/null ||
     fail "could not set the display scaling to $((100 * scale)) %"
