@@ -40,6 +40,11 @@ row "delay(300) overshoot, median (ms)" "$(value delay_median_ms)"
 row "delay(300) overshoot, p99 (ms)" "$(value delay_p99_ms)" "<=" 2
 row "click to screen, median (ms)" "$(value click_latency_median_ms)"
 row "click to screen, p99 (ms)" "$(value click_latency_p99_ms)" "<" 10
+row "CPU while the menu waits at scale 2" "$(value cpu_menu_scale2)" "<=" 0.1
+row "wake-ups a second, menu at scale 2" "$(value wakeups_menu_scale2)" "<=" 5
+row "click to screen at scale 2, median (ms)" "$(value click_latency_scale2_median_ms)"
+row "click to screen at scale 2, p99 (ms)" "$(value click_latency_scale2_p99_ms)" "<" 10
+row "peak memory at scale 2 (MB)" "$(awk '$1 == "peak_rss_scale2_kb" { printf "%.1f", $2 / 1024 }' "$results")"
 row "start-up to the title screen, median (ms)" "$(value startup_ms)" "<" 100
 row "replay speed (x real time)" "$(value replay_speedup)" ">=" 200
 if [ -n "${2:-}" ]; then

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # window.sh BUILD: the real-window measurements, run inside an X server (bench/run.sh starts Xvfb).
 # Prints "name value" lines: CPU use and wake-ups of each waiting screen, the spinning reference,
-# peak memory, delay overshoot, click-to-screen latency and start-up time.
+# peak memory, delay overshoot, click-to-screen latency and start-up time; the menu's CPU use and
+# wake-ups, the click-to-screen latency and peak memory again with the window at scale 2.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 work=$(mktemp -d)
@@ -80,3 +81,27 @@ for run in 1 2 3 4 5 6; do
     kill $pid; wait $pid 2>/dev/null || true
     [ "$run" -gt 1 ] && echo "startup_ms $(( ($(cat probe) - start) / 1000000 ))"
 done
+
+# Scale 2, on a 3840 x 2160 screen of its own whose desktop declares Xft.dpi 192: the menu's CPU use
+# and wake-ups, then click to screen as above at twice the coordinates, and the peak memory (the
+# window's surface alone is four times as large as at scale 1).
+Xvfb -displayfd 3 -screen 0 3840x2160x24 -nolisten tcp -noreset 3>display 2>/dev/null &
+for _ in $(seq 100); do grep -q '^[0-9]' display 2>/dev/null && break; sleep 0.05; done
+export DISPLAY=":$(head -n 1 display)"
+echo "Xft.dpi: 192" | xrdb -nocpp -merge
+rm -f probe
+HANOI_PROBE_OUT=probe HANOI_PROBE_ALL=1 LD_PRELOAD="$build/bench/present_probe.so" "$build/hanoi" &
+pid=$!
+sleep 7.8
+size=$(xdotool search --onlyvisible --name '^Windows BGI$' getwindowgeometry --shell | awk -F= '/WIDTH|HEIGHT/ {printf "%s ", $2}')
+if [ "$size" = "2600 1400 " ]; then
+    read -r cpu wakeups < <(cpu_and_wakeups $pid 8)
+    echo "cpu_menu_scale2 $cpu"
+    echo "wakeups_menu_scale2 $wakeups"
+    "$build/bench/click_latency" probe 10 2 |
+        awk '{print "click_latency_scale2_median_ms", $3; print "click_latency_scale2_p99_ms", $5}'
+    echo "peak_rss_scale2_kb $(awk '/VmHWM/ {print $2}' "/proc/$pid/status")"
+else
+    echo "window.sh: expected a 2600 x 1400 window at scale 2, got $size" >&2
+fi
+kill $pid; wait $pid 2>/dev/null || true

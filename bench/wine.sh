@@ -11,16 +11,13 @@ bash "$here/../tests/wine/prefix.sh" >/dev/null || exit 1
 source "$here/../tests/wine/lib.sh"
 # shellcheck source=tests/window/lib.sh
 source "$here/../tests/window/lib.sh"
-wm_pid=""
 server_pid=""
-trap 'stop_wineserver; [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null; cleanup' EXIT
+trap 'stop_wineserver; cleanup' EXIT
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 start_display
-openbox --sm-disable >/dev/null 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+start_window_manager
 # The wine server in the foreground of a process of its own, so that its CPU use can be read.
 wineserver -f -p &
 server_pid=$!

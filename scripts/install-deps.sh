@@ -9,7 +9,8 @@ packages=(
   clang libclang-rt-14-dev clang-format clang-tidy
   fontconfig fonts-liberation2 fonts-urw-base35
   xvfb xauth xdotool imagemagick x11-utils python3 desktop-file-utils
-  g++-mingw-w64-x86-64 wine wine64 openbox zip unzip iproute2
+  libx11-dev openbox x11-xserver-utils
+  g++-mingw-w64-x86-64 wine wine64 zip unzip iproute2
 )
 
 missing=()

@@ -9,6 +9,7 @@ scratch=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
 wid=""
+wm_pid=""
 
 fail() {
     echo "FAIL: $*" >&2
@@ -21,6 +22,7 @@ fail() {
 
 cleanup() {
     [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     rm -rf "$scratch"
 }
@@ -40,12 +42,12 @@ machine=$(uname -m)
 # Microseconds on the wall clock, without a fork.
 now_us() { echo "${EPOCHREALTIME//[!0-9]/}"; }
 
-# A 1400 x 800 screen of its own. The server picks a free display number and reports it, so window
-# tests can run side by side. It never resets: a server resets when its last client leaves, and a
-# connection made meanwhile fails.
+# A 1400 x 800 screen (or one of the size WIDTHxHEIGHT given) of its own. The server picks a free
+# display number and reports it, so window tests can run side by side. It never resets: a server
+# resets when its last client leaves, and a connection made meanwhile fails.
 start_display() {
     need_tools Xvfb xdotool import xprop python3
-    Xvfb -displayfd 3 -screen 0 1400x800x24 -nolisten tcp -noreset 3>"$scratch/display" 2>"$scratch/xvfb.err" &
+    Xvfb -displayfd 3 -screen 0 "${1:-1400x800}x24" -nolisten tcp -noreset 3>"$scratch/display" 2>"$scratch/xvfb.err" &
     xvfb_pid=$!
     local tries
     for ((tries = 0; tries < 200; tries++)); do
@@ -60,6 +62,42 @@ start_display() {
     done
     cat "$scratch/xvfb.err" >&2
     fail "Xvfb did not start"
+}
+
+# openbox as the screen's window manager, with its own settings in the scratch directory; returns
+# once it has taken the screen over.
+start_window_manager() {
+    need_tools openbox
+    HOME=$scratch XDG_CONFIG_HOME=$scratch XDG_CACHE_HOME=$scratch openbox --sm-disable >"$scratch/wm.out" 2>&1 &
+    wm_pid=$!
+    local tries
+    for ((tries = 0; tries < 200; tries++)); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        kill -0 "$wm_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    cat "$scratch/wm.out" >&2
+    fail "openbox did not take over the screen"
+}
+
+# Sets the X resource NAME to VALUE for the programs started from now on (as a desktop does).
+set_resource() {
+    need_tools xrdb
+    echo "$1: $2" | xrdb -nocpp -merge || fail "xrdb could not set $1"
+}
+
+# A click with the left button at (X, Y) in the game window's own coordinates.
+click_window() {
+    xdotool mousemove --window "$wid" "$1" "$2" click 1 || fail "xdotool could not click at ($1, $2) in the window"
+}
+
+# Writes the menu as hanoi-replay draws it to FILE (a full path): the 1300 x 700 picture the window
+# scales. The replay runs in a folder of its own, away from the game's move log.
+menu_snapshot() {
+    [ -x "${HANOI_REPLAY:-}" ] || fail "HANOI_REPLAY must name the built replay tool, got '${HANOI_REPLAY:-}'"
+    mkdir -p "$scratch/replay"
+    printf '7500 snap %s\n7600 key q\n' "$1" | (cd "$scratch/replay" && "$HANOI_REPLAY" >/dev/null) ||
+        fail "hanoi-replay could not take the menu's snapshot"
 }
 
 # The game in the scratch directory, where it writes test.out; game_start is the moment it was started.

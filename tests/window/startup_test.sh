@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # startup_test.sh: the real window under Xvfb. The window is titled "Windows BGI", sits at the
-# screen's top-left with a fixed 1300 x 700 drawing area, and shows the yellow title; a key typed
-# on the title screen lets the start-up run to its end (7.1 s) and then ends the program with
-# status 0 and an empty move log.
+# screen's top-left with its 1300 x 700 drawing area at scale 1, may be resized, and shows the
+# yellow title; a key typed on the title screen lets the start-up run to its end (7.1 s) and then
+# ends the program with status 0 and an empty move log.
 # shellcheck source=tests/window/lib.sh
 source "$(dirname "$0")/lib.sh"
 
@@ -15,10 +15,10 @@ eval "$(xdotool getwindowgeometry --shell "$wid")"
     fail "expected the drawing area at (0, 0) sized 1300 x 700, got ($X, $Y) sized $WIDTH x $HEIGHT"
 
 hints=$(xprop -id "$wid" WM_NORMAL_HINTS)
-# Not resizable: the size hints pin both the smallest and the largest size to the drawing area.
-for bound in minimum maximum; do
-    grep -q "$bound size: 1300 by 700" <<<"$hints" || fail "expected a $bound size hint of 1300 by 700, got: $hints"
-done
+# Resizable and maximisable: no largest size, and a smallest one below the drawing area's.
+grep -q "maximum size" <<<"$hints" && fail "expected no maximum size hint (a resizable window), got: $hints"
+[[ $hints =~ "minimum size: "([0-9]+)" by "([0-9]+) ]] && ((BASH_REMATCH[1] < 1300 && BASH_REMATCH[2] < 700)) ||
+    fail "expected a minimum size hint below 1300 by 700, got: $hints"
 
 # The title "Turnurile din Hanoi" in yellow at (10, 270), 128 pixels high, for 3 s.
 wait_for_colour 0 270 1300 150 ffff00 5000 3 "the yellow title"

@@ -15,31 +15,16 @@ source "$here/../window/lib.sh"
 [ -f "${HANOI_EXE:-}" ] && [ -f "${HANOI_REPLAY_EXE:-}" ] || fail "HANOI_EXE and HANOI_REPLAY_EXE must name the programs"
 need_tools openbox xwininfo compare ss
 
-wm_pid=""
-trap 'stop_wineserver; [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null; cleanup' EXIT
-
-# Starts openbox on the display and waits until it has taken the screen.
-start_wm() {
-    openbox --sm-disable >"$scratch/wm.log" 2>&1 &
-    wm_pid=$!
-    local tries
-    for ((tries = 0; tries < 100; tries++)); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        sleep 0.1
-    done
-    fail "openbox did not start: $(cat "$scratch/wm.log")"
-}
+trap 'stop_wineserver; cleanup' EXIT
 
 # The helpers of tests/window/lib.sh take the drawing area for the screen; here the window manager
 # draws a frame around the client area, and the drawing area is enlarged by the scale. Screen
 # sizes, positions and colour counts are converted to drawing-area ones and back.
 origin_x=0
 origin_y=0
-eval "$(declare -f start_display | sed "1s/start_display/start_display_1x/; s/1400x800x24/$((1400 * scale))x$((800 * scale))x24/")"
 eval "$(declare -f find_window | sed '1s/find_window/find_window_anywhere/')"
 eval "$(declare -f count_colour | sed '1s/count_colour/count_screen_colour/')"
 eval "$(declare -f click | sed '1s/click/click_screen/')"
-start_display() { start_display_1x; }
 
 # Under wine the game's thread sleeps waiting for the wine server, which watches the X connection
 # for it and is busy with wine's own processes too. The game has taken every event sent to it (and,
@@ -78,8 +63,8 @@ count_colour() {
 }
 click() { click_screen $((origin_x + $1 * scale)) $((origin_y + $2 * scale)) "${3:-1}"; }
 
-start_display
-start_wm
+start_display "$((1400 * scale))x$((800 * scale))"
+start_window_manager
 # The display scaling, which wine reads from the registry as a program starts.
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $((96 * scale)) /f </dev/null >/dev/null ||
     fail "could not set the display scaling to $((100 * scale)) %"

@@ -1,0 +1,12 @@
+// sdl_desktop.h: what the desktop says about the scale it wants windows drawn at.
+#pragma once
+
+#include <SDL.h>
+
+namespace bgi::platform {
+
+// The desktop's scale factor as a whole number (at least 1): on X11 the Xft.dpi resource over 96,
+// rounded; 1 where the desktop declares none.
+int desktop_scale(SDL_Window *window);
+
+} // namespace bgi::platform
