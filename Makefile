@@ -8,11 +8,12 @@ MAKEFLAGS += --no-print-directory
 ASAN_BUILD ?= build-asan
 WEB_BUILD ?= build-web
 PORT ?= 8000
+WINDOWS_BUILD ?= build-windows
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps configure build build-all asan web serve run test test-install bench soak fuzz screenshots install package format lint clean
+.PHONY: all deps configure build build-all asan web serve windows run test test-install bench soak fuzz screenshots install package format lint clean
 
 all: build
 
@@ -46,16 +47,25 @@ serve: web
 tests/browser/node_modules/.package-lock.json: tests/browser/package-lock.json
 	cd tests/browser && npm ci --no-audit --no-fund
 
+# The Windows programs and hanoi-windows.zip, cross-compiled with mingw-w64; their tests run under
+# wine against the Linux build's replay tool.
+windows: deps
+	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	  -DHANOI_LINUX_BUILD=$(abspath $(BUILD)) >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
 run: build
 	@./$(BUILD)/hanoi
 
-# The window and web tests run against the normal build; the sanitizer build runs everything else.
-# The system-wide install of the package is make test-install's.
-test: build-all asan web tests/browser/node_modules/.package-lock.json
+# The window and web tests run against the normal build; the sanitizer build runs everything else;
+# the Windows programs are tested under wine. The system-wide install of the package is make
+# test-install's.
+test: build-all asan web windows tests/browser/node_modules/.package-lock.json
 	@cmake -S . -B $(BUILD) -DHANOI_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE install
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE 'window|web|install'
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure
 
 test-install: build-all
 	@[ "$$(id -u)" -eq 0 ] || { echo "make test-install installs the package system-wide: run it as root"; exit 1; }
@@ -70,9 +80,9 @@ fuzz: deps
 screenshots: build
 	bash scripts/screenshots.sh $(BUILD)
 
-bench: build web tests/browser/node_modules/.package-lock.json
-	@cmake --build $(BUILD) -j $(JOBS) --target delay_bench spin present_probe click_latency
-	bash bench/run.sh $(BUILD) $(WEB_BUILD)
+bench: build web windows tests/browser/node_modules/.package-lock.json
+	@cmake --build $(BUILD) -j $(JOBS) --target delay_bench spin present_probe click_latency png_probe
+	bash bench/run.sh $(BUILD) $(WEB_BUILD) $(WINDOWS_BUILD)
 
 # Under a umask of 022, so that the directories installed or packaged are readable by everyone.
 install: build
@@ -88,4 +98,4 @@ lint: build
 	bash scripts/lint.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD) $(WINDOWS_BUILD)

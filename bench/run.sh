@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# run.sh BUILD [WEB_BUILD]: every benchmark side by side (the web page's too, given its build),
-# printed as one table with its goal; a goal the measured value misses is marked MISSED.
+# run.sh BUILD [WEB_BUILD [WINDOWS_BUILD]]: every benchmark side by side (the web page's and the
+# Windows programs' under wine too, given their builds), printed as one table with its goal; a goal
+# the measured value misses is marked MISSED.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -12,6 +13,9 @@ bash "$here/replay_speed.sh" "$build" >>"$results"
 if [ -n "${2:-}" ]; then
   NODE_PATH=/usr/share/nodejs cmake --build "$2" --target browser_delay >/dev/null
   node "$here/browser.js" "$2" >>"$results"
+fi
+if [ -n "${3:-}" ]; then
+  bash "$here/wine.sh" "$3" "$build" >>"$results"
 fi
 
 # The median of the values reported under a name.
@@ -55,4 +59,12 @@ if [ -n "${2:-}" ]; then
   row "browser CPU while the menu waits (% of a core)" "$(value web_cpu_menu)" "<=" 0.5
   row "delay(300) overshoot in the browser, median (ms)" "$(value web_delay_median_ms)"
   row "delay(300) overshoot in the browser, p99 (ms)" "$(value web_delay_p99_ms)" "<=" 8
+fi
+if [ -n "${3:-}" ]; then
+  row "wine: CPU of hanoi.exe while the menu waits" "$(value wine_cpu_menu_game)"
+  row "wine: CPU of the wine server meanwhile" "$(value wine_cpu_menu_server)"
+  row "wine: CPU of both together" "$(value wine_cpu_menu)" "<=" 1
+  row "wine: delay(300) overshoot, median (ms)" "$(value wine_delay_median_ms)"
+  row "wine: delay(300) overshoot, p99 (ms)" "$(value wine_delay_p99_ms)" "<=" 2
+  row "wine: close message to the game's end (ms)" "$(value wine_close_ms)" "<=" 1000
 fi

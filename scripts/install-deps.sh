@@ -11,6 +11,7 @@ packages=(
   xvfb xauth xdotool imagemagick x11-utils python3 desktop-file-utils
   libx11-dev openbox x11-xserver-utils
   emscripten nodejs chromium
+  g++-mingw-w64-x86-64 wine wine64 zip unzip iproute2
 )
 # npm comes with some builds of nodejs; Debian's own nodejs needs Debian's npm beside it.
 command -v npm >/dev/null || packages+=(npm)

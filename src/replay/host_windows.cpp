@@ -1,6 +1,9 @@
 // host_windows.cpp: host.h on Windows, where the C runtime holds the arguments before main.
 #include "replay/host.h"
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstdio>
 #include <stdlib.h>
 
@@ -13,7 +16,13 @@ std::vector<std::string> arguments() {
     return args;
 }
 
-// A stream without a handle (a program started with none) has a negative descriptor.
-Streams claim_standard_streams() { return Streams{_fileno(stdin) >= 0, _fileno(stdout) >= 0}; }
+// A stream without a handle (a program started with none) has a negative descriptor. The others
+// carry bytes as on every other system: no CR added to the trace, none taken from the script.
+Streams claim_standard_streams() {
+    for (std::FILE *stream : {stdin, stdout, stderr})
+        if (_fileno(stream) >= 0)
+            _setmode(_fileno(stream), _O_BINARY);
+    return Streams{_fileno(stdin) >= 0, _fileno(stdout) >= 0};
+}
 
 } // namespace replay::host
