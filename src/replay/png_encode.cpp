@@ -1,5 +1,5 @@
 // png_encode.cpp: snapshots of the drawing area as 8-bit RGB PNG files, for builds without libpng
-// (the web build). The image data is a zlib stream of stored deflate blocks: larger files than
+// (the web and Windows builds). The image data is a zlib stream of stored deflate blocks: larger files than
 // libpng's, the same pixels.
 #include <algorithm>
 #include <array>
