@@ -1,4 +1,5 @@
-// delay_bench.cpp: how far delay(300) overshoots in the real window, over 100 calls.
+// delay_bench.cpp: how far delay(300) overshoots on the window backend it is linked with (the
+// desktop window, or the page as browser_delay), over 100 calls.
 // Prints "delay_overshoot_ms median M p99 P max X".
 #include <algorithm>
 #include <chrono>

@@ -32,7 +32,7 @@ target_link_options(hanoi-replay PRIVATE
   -sENVIRONMENT=node -sSINGLE_FILE -sNODERAWFS -sEXIT_RUNTIME -sALLOW_MEMORY_GROWTH)
 
 # The browser benchmark's delay probe (bench/browser.js, `make bench`), a page of its own.
-add_executable(browser_delay EXCLUDE_FROM_ALL bench/browser_delay.cpp)
+add_executable(browser_delay EXCLUDE_FROM_ALL bench/delay_bench.cpp)
 target_link_libraries(browser_delay PRIVATE bgi_core bgi_window)
 target_link_options(browser_delay PRIVATE
   -sENVIRONMENT=web -sASYNCIFY -sASYNCIFY_IMPORTS=['hanoi_web_sleep'] --js-library ${WEB_LIBRARY})
