@@ -1,12 +1,24 @@
 # windows.cmake: the Windows programs' own settings, and hanoi-windows.zip, the download for
 # players: hanoi.exe, the font files it may need with their licences, and a read-me.
 
-# hanoi.exe is a GUI program (no console window); its resources carry the DPI manifest.
+# hanoi.ico, the program's icon for Explorer: the game's picture drawn by the window icons'
+# rasterizer, in a tool built with this machine's own compiler and run here.
+find_program(HANOI_HOST_CXX NAMES c++ g++ REQUIRED)
+set(HANOI_ICO_TOOL_SOURCES ${PROJECT_SOURCE_DIR}/windows/make_ico.cpp ${PROJECT_SOURCE_DIR}/src/bgi/platform/icon.cpp
+  ${CMAKE_CURRENT_BINARY_DIR}/generated/icon_svg.cpp)
+add_custom_command(OUTPUT hanoi-ico
+  COMMAND ${HANOI_HOST_CXX} -std=c++17 -O2 -I${PROJECT_SOURCE_DIR}/src ${HANOI_ICO_TOOL_SOURCES} -o hanoi-ico
+  DEPENDS ${HANOI_ICO_TOOL_SOURCES} ${PROJECT_SOURCE_DIR}/src/bgi/platform/icon.h
+  COMMENT "Building hanoi-ico for the build machine" VERBATIM)
+add_custom_command(OUTPUT hanoi.ico COMMAND ./hanoi-ico hanoi.ico
+  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/hanoi-ico COMMENT "Drawing hanoi.ico" VERBATIM)
+
+# hanoi.exe is a GUI program (no console window); its resources carry the DPI manifest and the icon.
 set_target_properties(hanoi PROPERTIES WIN32_EXECUTABLE ON)
 configure_file(windows/hanoi.rc.in ${CMAKE_CURRENT_BINARY_DIR}/hanoi.rc @ONLY)
-target_sources(hanoi PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/hanoi.rc)
+target_sources(hanoi PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/hanoi.rc ${CMAKE_CURRENT_BINARY_DIR}/hanoi.ico)
 set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/hanoi.rc PROPERTIES
-  OBJECT_DEPENDS ${PROJECT_SOURCE_DIR}/windows/hanoi.manifest)
+  OBJECT_DEPENDS "${PROJECT_SOURCE_DIR}/windows/hanoi.manifest;${CMAKE_CURRENT_BINARY_DIR}/hanoi.ico")
 
 # The fonts folder beside the programs, where they look for the fonts the system lacks.
 hanoi_copy_fonts(${CMAKE_CURRENT_BINARY_DIR}/fonts HANOI_FONT_COPIES)

@@ -3,7 +3,8 @@
 # Windows always has one), driven by real clicks and keys, at a display scaling of SCALE x 100 %
 # (1 unless given). The window is titled "Windows BGI", has a client area of 1300 x 700 pixels
 # times the scale at the screen's top-left, a close and a minimise button but no maximise button,
-# and shows the menu exactly as hanoi-replay.exe draws it (each pixel a square of SCALE x SCALE);
+# the game's picture as its icons, and shows the menu exactly as hanoi-replay.exe draws it (each
+# pixel a square of SCALE x SCALE);
 # keys without a character and the middle button are ignored, the picture comes back after the
 # window is minimised and restored, a one-disk game is won by clicks, the move log holds "1 2" with CRLF, and a typed key ends the
 # game with status 0. Closing the window on the title screen and on the menu ends it with status 0.
@@ -80,6 +81,11 @@ echo "window $wid: client area ${client_w} x ${client_h} at ($origin_x, $origin_
 [ "$client_w $client_h" = "$((1300 * scale)) $((700 * scale))" ] ||
     fail "expected a $((1300 * scale)) x $((700 * scale)) client area, got $client_w x $client_h"
 ((origin_x < 16 * scale && origin_y < 64 * scale)) || fail "expected the window at the screen's top-left, its client area is at ($origin_x, $origin_y)"
+# Its icons, which wine hands the window manager as _NET_WM_ICON: the game's picture at the large
+# and the small icon size of the display scaling.
+xprop -id "$wid" -f _NET_WM_ICON 32c _NET_WM_ICON >"$scratch/icon.txt" || fail "xprop could not read the icon"
+python3 "$here/icon_match.py" "$here/../../data/hanoi.svg" "$scratch/icon.txt" $((32 * scale)) $((16 * scale)) ||
+    fail "expected the window's icons to be the game's picture, data/hanoi.svg"
 actions=$(xprop -id "$wid" _NET_WM_ALLOWED_ACTIONS)
 for action in CLOSE MINIMIZE; do
     grep -q "_NET_WM_ACTION_$action" <<<"$actions" || fail "expected a $action button on the frame: $actions"

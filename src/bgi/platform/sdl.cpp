@@ -14,8 +14,8 @@
 
 #include "bgi/framebuffer.h"
 #include "bgi/platform/backend.h"
+#include "bgi/platform/icon.h"
 #include "bgi/platform/sdl_desktop.h"
-#include "bgi/platform/sdl_icon.h"
 #include "bgi/platform/sdl_view.h"
 
 namespace bgi::platform {

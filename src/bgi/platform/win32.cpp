@@ -2,7 +2,8 @@
 // DIB (its rows already are one), input comes from the window's messages, and the waits sleep in
 // MsgWaitForMultipleObjectsEx: idle polls never spin, a delay only in its last 1.5 ms. The process is
 // per-monitor DPI aware (see windows/hanoi.manifest): on a screen scaled to 200 % or more the
-// drawing area is enlarged by a whole factor, pixel for pixel, so that it stays sharp.
+// drawing area is enlarged by a whole factor, pixel for pixel, so that it stays sharp. The window's
+// icons are the game's picture, drawn at the sizes the system asks for.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -11,9 +12,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 #include "bgi/framebuffer.h"
 #include "bgi/platform/backend.h"
+#include "bgi/platform/icon.h"
 
 namespace bgi::platform {
 namespace {
@@ -106,6 +111,52 @@ void fit_window(int x, int y) {
     win.scale = scale_for(dpi);
     const SIZE size = outer_size(dpi);
     SetWindowPos(win.hwnd, nullptr, x, y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// ---- icons ------------------------------------------------------------------------------------
+
+// The game's picture as an icon of size x size pixels: a top-down 32-bit DIB with straight alpha
+// (0xAARRGGBB is B, G, R, A in memory, as the DIB wants it) and an all-opaque mask, which the
+// alpha channel overrides.
+HICON make_icon(int size) {
+    const Icon icon = draw_icon(icon_svg, size);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = icon.width;
+    info.bmiHeader.biHeight = -icon.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void *bits = nullptr;
+    HBITMAP colour = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (colour == nullptr)
+        return nullptr;
+    std::memcpy(bits, icon.pixels.data(), icon.pixels.size() * sizeof icon.pixels[0]);
+    const std::vector<BYTE> opaque(static_cast<std::size_t>((icon.width + 15) / 16 * 2) * icon.height, 0);
+    HBITMAP mask = CreateBitmap(icon.width, icon.height, 1, 1, opaque.data());
+    ICONINFO parts{TRUE, 0, 0, mask, colour};
+    HICON result = mask != nullptr ? CreateIconIndirect(&parts) : nullptr;
+    DeleteObject(mask);
+    DeleteObject(colour);
+    return result;
+}
+
+// Gives the window its large (Alt+Tab) and small (title bar) icons at the sizes for its
+// monitor's DPI, destroying the ones they replace.
+void set_icons() {
+    using MetricsForDpiFn = int(WINAPI *)(int, UINT);
+    static const auto metrics_for_dpi = user32_function<MetricsForDpiFn>("GetSystemMetricsForDpi");
+    const UINT dpi = dpi_of(win.hwnd);
+    for (const auto &[kind, metric] : {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
+        const int size = metrics_for_dpi != nullptr ? metrics_for_dpi(metric, dpi) : GetSystemMetrics(metric);
+        HICON icon = make_icon(size);
+        if (icon == nullptr)
+            continue;
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): the message returns the icon it replaces
+        HICON old = reinterpret_cast<HICON>(SendMessageW(win.hwnd, WM_SETICON, kind, reinterpret_cast<LPARAM>(icon)));
+        if (old != nullptr)
+            DestroyIcon(old);
+    }
 }
 
 // ---- drawing ----------------------------------------------------------------------------------
@@ -221,6 +272,7 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
         // NOLINTNEXTLINE(performance-no-int-to-ptr): the message carries the new rectangle's address
         const RECT *suggested = reinterpret_cast<const RECT *>(lparam);
         fit_window(suggested->left, suggested->top);
+        set_icons();
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
     }
@@ -278,6 +330,7 @@ void open(const Framebuffer &fb) {
         cannot_open("CreateWindowEx");
     win.dc = GetDC(win.hwnd);
     fit_window(work.left, work.top);
+    set_icons(); // before the window is shown, so that the system has them from the start
 
     // Delays end on a timer of a tenth of a millisecond where the system has one, and on the
     // 1 ms timer period otherwise.

@@ -1,5 +1,5 @@
-// sdl_icon.h: the window's icon, drawn from the same picture as the desktop entry's (data/hanoi.svg,
-// built into the program as text).
+// icon.h: the game's icon, drawn from the same picture as the desktop entry's (data/hanoi.svg, built
+// into the program as text), for the window of every desktop platform.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +16,8 @@ struct Icon {
 };
 
 // Draws an SVG picture made of rect (x, y, width, height, rx, fill) and line (x1, y1, x2, y2, stroke,
-// stroke-width, also inherited from a g) elements at its own size, with the edges smoothed.
-// Anything else in it is skipped.
-Icon draw_icon(const char *svg);
+// stroke-width, also inherited from a g) elements with the edges smoothed, at its own size or, given
+// a width, scaled to that width (the height in proportion). Anything else in it is skipped.
+Icon draw_icon(const char *svg, int width = 0);
 
 } // namespace bgi::platform

@@ -1,6 +1,6 @@
-// sdl_icon.cpp: a rasterizer for the few SVG elements the game's icon is made of. Every pixel is
+// icon.cpp: a rasterizer for the few SVG elements the game's icon is made of. Every pixel is
 // sampled 4 x 4 times; shapes are painted in document order.
-#include "bgi/platform/sdl_icon.h"
+#include "bgi/platform/icon.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,8 +102,9 @@ void paint(const Shape &shape, std::vector<uint32_t> &samples, int grid_width, i
 
 } // namespace
 
-Icon draw_icon(const char *svg) {
+Icon draw_icon(const char *svg, int width) {
     Icon icon;
+    double scale = 1;              // pixels per unit of the picture
     std::vector<uint32_t> samples; // the samples' colours, 0 where nothing is painted
     int grid_width = 0;
     // The stroke and its width in force: the document's, then each open g's.
@@ -120,8 +121,10 @@ Icon draw_icon(const char *svg) {
         }
         const std::string name = read_element(text, a);
         if (name == "svg") {
-            icon.width = static_cast<int>(number(a, "width"));
-            icon.height = static_cast<int>(number(a, "height"));
+            const double own_width = number(a, "width");
+            scale = width > 0 && own_width > 0 ? width / own_width : 1;
+            icon.width = static_cast<int>(std::lround(own_width * scale));
+            icon.height = static_cast<int>(std::lround(number(a, "height") * scale));
             grid_width = icon.width * kSamples;
             samples.assign(static_cast<std::size_t>(grid_width) * icon.height * kSamples, 0);
         } else if (name == "g") {
@@ -131,26 +134,26 @@ Icon draw_icon(const char *svg) {
         } else if (name == "/g" && strokes.size() > 1) {
             strokes.pop_back();
         } else if (name == "rect") {
-            const double x = number(a, "x"), y = number(a, "y");
+            const double x = number(a, "x") * scale, y = number(a, "y") * scale;
             const auto fill = a.find("fill");
-            const double width = number(a, "width"), height = number(a, "height");
+            const double w = number(a, "width") * scale, h = number(a, "height") * scale;
             const Shape shape{true,
                               x,
                               y,
-                              x + width,
-                              y + height,
-                              std::clamp(number(a, "rx"), 0.0, std::min(width, height) / 2),
+                              x + w,
+                              y + h,
+                              std::clamp(number(a, "rx") * scale, 0.0, std::min(w, h) / 2),
                               colour(fill != a.end() ? fill->second : "#000000")};
             if (shape.argb != 0)
                 paint(shape, samples, grid_width, icon.height * kSamples);
         } else if (name == "line") {
             const auto stroke = a.find("stroke");
             const Shape shape{false,
-                              number(a, "x1"),
-                              number(a, "y1"),
-                              number(a, "x2"),
-                              number(a, "y2"),
-                              number(a, "stroke-width", strokes.back().second),
+                              number(a, "x1") * scale,
+                              number(a, "y1") * scale,
+                              number(a, "x2") * scale,
+                              number(a, "y2") * scale,
+                              number(a, "stroke-width", strokes.back().second) * scale,
                               colour(stroke != a.end() ? stroke->second : strokes.back().first)};
             if (shape.argb != 0 && (shape.x0 != shape.x1 || shape.y0 != shape.y1))
                 paint(shape, samples, grid_width, icon.height * kSamples);

@@ -1,9 +1,9 @@
-// window_icon_test.cpp: the window icon's rasterizer on small pictures: shapes painted in document
-// order, strokes inherited from a group, edges smoothed into partial opacity, rounded corners left
-// transparent, comments and other elements skipped.
+// icon_test.cpp: the window icon's rasterizer on small pictures: shapes painted in document order,
+// strokes inherited from a group, edges smoothed into partial opacity, rounded corners left
+// transparent, comments and other elements skipped, the picture scaled to a given width.
 #include <gtest/gtest.h>
 
-#include "bgi/platform/sdl_icon.h"
+#include "bgi/platform/icon.h"
 
 namespace {
 
@@ -54,6 +54,30 @@ TEST(WindowIcon, SmoothsEdgesAndLeavesRoundedCornersTransparent) {
     EXPECT_EQ(at(icon, 6, 6), 0xFF7F7F7FU);
 }
 
+TEST(WindowIcon, ScalesEveryShapeToTheGivenWidth) {
+    const char *svg = R"(<svg width="4" height="2">
+  <g stroke="#00FF00" stroke-width="0.5"><line x1="0" y1="1.25" x2="4" y2="1.25"/></g>
+  <rect x="1" y="0" width="2" height="1" rx="0.25" fill="#FF0000"/>
+</svg>)";
+    const Icon own = draw_icon(svg);
+    ASSERT_EQ(own.width, 4);
+    EXPECT_EQ(at(own, 0, 1) >> 24, 127U) << "at its own size the line covers half a row";
+    EXPECT_EQ(at(own, 1, 0) >> 24, 255U) << "too small a radius to reach a sample";
+    const Icon icon = draw_icon(svg, 8);
+    ASSERT_EQ(icon.width, 8);
+    ASSERT_EQ(icon.height, 4) << "the height in proportion";
+    EXPECT_EQ(at(icon, 0, 2), 0xFF00FF00U) << "the line and its stroke width, doubled, fill the row";
+    EXPECT_EQ(at(icon, 0, 1), 0U);
+    EXPECT_EQ(at(icon, 0, 3), 0U);
+    EXPECT_EQ(at(icon, 3, 0), 0xFFFF0000U);
+    EXPECT_EQ(at(icon, 3, 1), 0xFFFF0000U);
+    EXPECT_EQ(at(icon, 1, 0), 0U);
+    EXPECT_EQ(at(icon, 6, 0), 0U);
+    const uint32_t corner = at(icon, 2, 0);
+    EXPECT_GT(corner >> 24, 0U);
+    EXPECT_LT(corner >> 24, 255U) << "the radius, doubled, rounds off part of the corner pixel";
+}
+
 TEST(WindowIcon, TheGamesIconIsTheDesktopEntrysPicture) {
     const Icon icon = draw_icon(bgi::platform::icon_svg);
     ASSERT_EQ(icon.width, 128);
@@ -61,6 +85,12 @@ TEST(WindowIcon, TheGamesIconIsTheDesktopEntrysPicture) {
     EXPECT_EQ(at(icon, 0, 0), 0U);
     EXPECT_EQ(at(icon, 24, 93), 0xFFE0FFFFU) << "the largest disk, on the first peg";
     EXPECT_EQ(at(icon, 104, 93), 0xFFF08080U) << "the smallest disk, on the third peg";
+    const Icon small = draw_icon(bgi::platform::icon_svg, 32);
+    ASSERT_EQ(small.width, 32);
+    ASSERT_EQ(small.height, 32);
+    EXPECT_EQ(at(small, 0, 0), 0U);
+    EXPECT_EQ(at(small, 6, 23), 0xFFE0FFFFU) << "the largest disk, a quarter the size";
+    EXPECT_EQ(at(small, 5, 14), 0xFFA52A2AU) << "the fourth disk";
 }
 
 } // namespace
