@@ -37,10 +37,7 @@ TEST_F(DrawTest, BarFillsFromTopLeftToOneShortOfBottomRight) {
         const Painted p = painted();
         EXPECT_EQ(p.count, c.count);
         if (c.count > 0) {
-            EXPECT_EQ(p.box.x0, c.box.x0);
-            EXPECT_EQ(p.box.y0, c.box.y0);
-            EXPECT_EQ(p.box.x1, c.box.x1);
-            EXPECT_EQ(p.box.y1, c.box.y1);
+            EXPECT_EQ(box_text(p.box), box_text(c.box));
             EXPECT_EQ(pixel(p.box.x0, p.box.y0), 0xE0FFFFu);
         }
     }

@@ -32,6 +32,11 @@ class LayerTest : public ::testing::Test {
         long count = 0;
         bgi::Rect box{1300, 700, 0, 0};
     };
+    // A box as "x0 y0 x1 y1", so that one comparison names all four edges when it fails.
+    static std::string box_text(bgi::Rect r) {
+        return std::to_string(r.x0) + " " + std::to_string(r.y0) + " " + std::to_string(r.x1) + " " +
+               std::to_string(r.y1);
+    }
     static Painted painted() {
         Painted p;
         const bgi::Framebuffer &fb = bgi::framebuffer();
