@@ -1,7 +1,7 @@
 # web.cmake: the web build (emscripten, `make web`). The page: index.html with its script, style
 # and icon, and hanoi.js and hanoi.wasm, the game on the web backend, whose memory file system
 # holds the fonts. The replay tool for node: hanoi-replay.js, one file, on the real file system.
-set(WEB_LIBRARY ${PROJECT_SOURCE_DIR}/src/bgi/platform/web_library.js)
+set(WEB_LIBRARY ${PROJECT_SOURCE_DIR}/src/bgi/platform/web/library.js)
 
 # The fonts and their licence texts in build-web/fonts; the page preloads the fonts into its memory
 # file system (hanoi.data), the replay tool reads them there.
@@ -27,13 +27,12 @@ endforeach()
 
 # node: no fetch of a separate .wasm (which node 18 and later cannot do from a path), the working
 # directory's files for test.out and the snapshots, and exit statuses that reach the shell.
-target_sources(hanoi-replay PRIVATE src/bgi/platform/web_node_fonts.cpp)
 target_link_options(hanoi-replay PRIVATE
   -sENVIRONMENT=node -sSINGLE_FILE -sNODERAWFS -sEXIT_RUNTIME -sALLOW_MEMORY_GROWTH)
 
 # The browser benchmark's delay probe (bench/browser.js, `make bench`), a page of its own.
 add_executable(browser_delay EXCLUDE_FROM_ALL bench/delay_bench.cpp)
-target_link_libraries(browser_delay PRIVATE bgi_core bgi_window)
+target_link_libraries(browser_delay PRIVATE bgi_core bgi_platform bgi_window)
 target_link_options(browser_delay PRIVATE
   -sENVIRONMENT=web -sASYNCIFY -sASYNCIFY_IMPORTS=['hanoi_web_sleep'] --js-library ${WEB_LIBRARY})
 set_target_properties(browser_delay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)

@@ -4,11 +4,11 @@
 # hanoi.ico, the program's icon for Explorer: the game's picture drawn by the window icons'
 # rasterizer, in a tool built with this machine's own compiler and run here.
 find_program(HANOI_HOST_CXX NAMES c++ g++ REQUIRED)
-set(HANOI_ICO_TOOL_SOURCES ${PROJECT_SOURCE_DIR}/windows/make_ico.cpp ${PROJECT_SOURCE_DIR}/src/bgi/platform/icon.cpp
+set(HANOI_ICO_TOOL_SOURCES ${PROJECT_SOURCE_DIR}/windows/make_ico.cpp ${PROJECT_SOURCE_DIR}/src/bgi/icon.cpp
   ${CMAKE_CURRENT_BINARY_DIR}/generated/icon_svg.cpp)
 add_custom_command(OUTPUT hanoi-ico
   COMMAND ${HANOI_HOST_CXX} -std=c++17 -O2 -I${PROJECT_SOURCE_DIR}/src ${HANOI_ICO_TOOL_SOURCES} -o hanoi-ico
-  DEPENDS ${HANOI_ICO_TOOL_SOURCES} ${PROJECT_SOURCE_DIR}/src/bgi/platform/icon.h
+  DEPENDS ${HANOI_ICO_TOOL_SOURCES} ${PROJECT_SOURCE_DIR}/src/bgi/icon.h
   COMMENT "Building hanoi-ico for the build machine" VERBATIM)
 add_custom_command(OUTPUT hanoi.ico COMMAND ./hanoi-ico hanoi.ico
   DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/hanoi-ico COMMENT "Drawing hanoi.ico" VERBATIM)
@@ -45,4 +45,4 @@ add_custom_target(windows_zip ALL DEPENDS hanoi-windows.zip)
 # make bench: how far delay(300) overshoots in the real window.
 add_executable(delay_bench bench/delay_bench.cpp)
 set_target_properties(delay_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY bench)
-target_link_libraries(delay_bench PRIVATE bgi_core bgi_window)
+target_link_libraries(delay_bench PRIVATE bgi_core bgi_platform bgi_window bgi_icon)

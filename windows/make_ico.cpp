@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "bgi/platform/icon.h"
+#include "bgi/icon.h"
 
 namespace {
 

@@ -11,6 +11,8 @@
 
 #include <stb_truetype.h>
 
+#include "bgi/platform/typeface.h"
+
 namespace bgi {
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "bgi/typeface.h"
+#include "bgi/known_fonts.h"
 
 namespace bgi {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "bgi/typeface.h"
+#include "bgi/known_fonts.h"
 
 namespace bgi {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/log_file.h"
+#include "../bgi/platform/log_file.h"
 
 const char *log_program_name = "hanoi";
 

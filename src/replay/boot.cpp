@@ -10,7 +10,7 @@
 
 #include "bgi/platform/early_start.h"
 #include "game/move_log.h"
-#include "replay/host.h"
+#include "bgi/platform/replay_host.h"
 #include "replay/script.h"
 #include "replay/session.h"
 

@@ -16,7 +16,7 @@
 #include "bgi/framebuffer.h"
 #include "bgi/scaled_font.h"
 #include "bgi/text.h"
-#include "bgi/typeface.h"
+#include "bgi/platform/typeface.h"
 
 namespace {
 

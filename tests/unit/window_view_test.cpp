@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bgi/framebuffer.h"
-#include "bgi/platform/sdl_view.h"
+#include "bgi/view.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // typeface_files.cpp: typeface lookup where there is no fontconfig: the known font files, in the
 // directories the platform names.
-#include "bgi/typeface.h"
+#include "bgi/platform/typeface.h"
 
 namespace bgi {
 

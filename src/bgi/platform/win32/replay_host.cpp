@@ -1,5 +1,5 @@
-// host_windows.cpp: host.h on Windows, where the C runtime holds the arguments before main.
-#include "replay/host.h"
+// win32/replay_host.cpp: replay_host.h on Windows, where the C runtime holds the arguments before main.
+#include "bgi/platform/replay_host.h"
 
 #include <fcntl.h>
 #include <io.h>

@@ -1,4 +1,4 @@
-// web_library.js: the page's side of the web backend (web.cpp). It draws into the page's canvas,
+// web/library.js: the page's side of the web backend (web/window.cpp). It draws into the page's canvas,
 // queues the DOM's input events until the game polls, and runs the game's sleeps on the browser's
 // timers. Module.canvas is the canvas; Module.onGameWaiting and Module.onGameEnd, when set, hear
 // what the game waits for and that it has ended.

@@ -1,4 +1,4 @@
-// sdl.cpp: the backend for a desktop window. SDL2 on the system clock, presenting through the
+// sdl/window.cpp: the backend for a desktop window. SDL2 on the system clock, presenting through the
 // window's own software surface (no accelerated renderer, which would load a whole OpenGL stack),
 // and waiting in SDL's event wait so that idle polls and delays never spin. The window opens at the
 // desktop's scale where the screen has room for it; the player may resize or maximise it, and the
@@ -14,9 +14,9 @@
 
 #include "bgi/framebuffer.h"
 #include "bgi/platform/backend.h"
-#include "bgi/platform/icon.h"
-#include "bgi/platform/sdl_desktop.h"
-#include "bgi/platform/sdl_view.h"
+#include "bgi/icon.h"
+#include "bgi/platform/sdl/desktop_scale.h"
+#include "bgi/view.h"
 
 namespace bgi::platform {
 namespace {

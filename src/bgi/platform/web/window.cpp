@@ -1,4 +1,4 @@
-// web.cpp: the backend for a web page. The game's blocking loop runs under ASYNCIFY: a delay and an
+// web/window.cpp: the backend for a web page. The game's blocking loop runs under ASYNCIFY: a delay and an
 // idle poll sleep on the browser's timers, which hands the page its event loop (painting, input)
 // while the game waits. The page's side (canvas, DOM events, the sleep itself) is web_library.js.
 #include <emscripten.h>
@@ -7,7 +7,7 @@
 
 #include "bgi/framebuffer.h"
 #include "bgi/platform/backend.h"
-#include "bgi/typeface.h"
+#include "bgi/platform/typeface.h"
 
 extern "C" {
 // web_library.js.

@@ -1,6 +1,6 @@
-// sdl_desktop.cpp: the desktop's scale factor. On X11 it is the Xft.dpi resource that desktops and
+// sdl/desktop_scale.cpp: the desktop's scale factor. On X11 it is the Xft.dpi resource that desktops and
 // xrdb put into the RESOURCE_MANAGER property of the screen, read through the window's connection.
-#include "bgi/platform/sdl_desktop.h"
+#include "bgi/platform/sdl/desktop_scale.h"
 
 #include <SDL_syswm.h>
 

@@ -1,8 +1,8 @@
-// log_file_posix.cpp: the move log's file on POSIX systems: O_APPEND for lines that no other writer
+// posix/log_file.cpp: the move log's file on POSIX systems: O_APPEND for lines that no other writer
 // overwrites, O_NONBLOCK only while opening (a FIFO without a reader is refused instead of waited
 // for), and SIGPIPE and SIGXFSZ held off around each write, so that a reader gone away or a file
 // size limit become write errors instead of ending the game.
-#include "log_file.h"
+#include "bgi/platform/log_file.h"
 
 #include <fcntl.h>
 #include <signal.h>

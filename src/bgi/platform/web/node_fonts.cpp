@@ -1,8 +1,8 @@
-// web_node_fonts.cpp: where the web build's replay tool for node finds its fonts: the fonts
+// web/node_fonts.cpp: where the web build's replay tool for node finds its fonts: the fonts
 // folder beside hanoi-replay.js, which the build fills with the very files the Linux build uses.
 #include <emscripten.h>
 
-#include "bgi/typeface.h"
+#include "bgi/platform/typeface.h"
 
 namespace bgi::platform {
 

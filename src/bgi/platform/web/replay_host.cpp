@@ -1,9 +1,9 @@
-// host_node.cpp: host.h for the web build's replay tool under node. The arguments are node's
+// web/replay_host.cpp: replay_host.h for the web build's replay tool under node. The arguments are node's
 // after the script's path. node itself puts a closed standard descriptor on the null device before
 // any script runs, so the streams are always there.
 #include <emscripten.h>
 
-#include "replay/host.h"
+#include "bgi/platform/replay_host.h"
 
 namespace replay::host {
 

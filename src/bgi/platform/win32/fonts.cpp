@@ -1,4 +1,4 @@
-// win32_fonts.cpp: where the Windows programs look for font files: the fonts folder beside the
+// win32/fonts.cpp: where the Windows programs look for font files: the fonts folder beside the
 // program, which the zip ships, then the system's font folder. Each known file name is looked for
 // in both before the next name, so Arial and Times New Roman (arial.ttf, times.ttf, which only
 // Windows has) win over the shipped Liberation faces, and the shipped script face wins over any
@@ -6,7 +6,7 @@
 // makes UTF-8, as the file functions that open them expect.
 #include <windows.h>
 
-#include "bgi/typeface.h"
+#include "bgi/platform/typeface.h"
 
 namespace bgi::platform {
 

@@ -1,6 +1,6 @@
-// sdl_view.cpp: the picture's place in the window, the mapping of window pixels back to the drawing
+// view.cpp: the picture's place in the window, the mapping of window pixels back to the drawing
 // area, and the scaling of a changed part (nearest for whole-number scales, bilinear otherwise).
-#include "bgi/platform/sdl_view.h"
+#include "bgi/view.h"
 
 #include <algorithm>
 #include <cstring>

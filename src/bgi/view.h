@@ -1,4 +1,4 @@
-// sdl_view.h: where the drawing area's picture sits in a desktop window of any size, and how it is
+// view.h: where the drawing area's picture sits in a desktop window of any size, and how it is
 // scaled there. The picture keeps its aspect, centred, as large as the window allows; a whole-number
 // scale shows every pixel as a crisp square, any other is smoothed (bilinear).
 #pragma once

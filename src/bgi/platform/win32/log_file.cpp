@@ -1,6 +1,6 @@
-// log_file_windows.cpp: the move log's file on Windows, through the C runtime's low-level I/O: opened
+// win32/log_file.cpp: the move log's file on Windows, through the C runtime's low-level I/O: opened
 // for appending on an emptied file, in binary mode so that the lines keep the ending written here.
-#include "log_file.h"
+#include "bgi/platform/log_file.h"
 
 #include <fcntl.h>
 #include <io.h>

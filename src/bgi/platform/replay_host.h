@@ -1,4 +1,4 @@
-// host.h: what hanoi-replay asks of its operating system before static initialisation: its
+// replay_host.h: what hanoi-replay asks of its operating system before static initialisation: its
 // command-line arguments, and standard streams that are really there.
 #pragma once
 

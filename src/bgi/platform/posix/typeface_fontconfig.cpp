@@ -1,11 +1,11 @@
-// typeface_fontconfig.cpp: typeface lookup on Linux. fontconfig sorts every installed font by how
+// posix/typeface_fontconfig.cpp: typeface lookup on Linux. fontconfig sorts every installed font by how
 // well it matches the family list; after its list come the known font files in the directories
 // where Debian installs them, for a fontconfig setup that knows no font or none that opens.
 #include <cstdlib>
 
 #include <fontconfig/fontconfig.h>
 
-#include "bgi/typeface.h"
+#include "bgi/platform/typeface.h"
 
 namespace bgi {
 

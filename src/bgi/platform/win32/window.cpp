@@ -1,4 +1,4 @@
-// win32.cpp: the backend for a Windows desktop window. The framebuffer is shown as a top-down 32-bit
+// win32/window.cpp: the backend for a Windows desktop window. The framebuffer is shown as a top-down 32-bit
 // DIB (its rows already are one), input comes from the window's messages, and the waits sleep in
 // MsgWaitForMultipleObjectsEx: idle polls never spin, a delay only in its last 1.5 ms. The process is
 // per-monitor DPI aware (see windows/hanoi.manifest): on a screen scaled to 200 % or more the
@@ -18,7 +18,7 @@
 
 #include "bgi/framebuffer.h"
 #include "bgi/platform/backend.h"
-#include "bgi/platform/icon.h"
+#include "bgi/icon.h"
 
 namespace bgi::platform {
 namespace {

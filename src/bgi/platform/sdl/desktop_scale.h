@@ -1,4 +1,4 @@
-// sdl_desktop.h: what the desktop says about the scale it wants windows drawn at.
+// sdl/desktop_scale.h: what the desktop says about the scale it wants windows drawn at.
 #pragma once
 
 #include <SDL.h>
