@@ -1,6 +1,6 @@
-// graphics.cpp: the fourteen operations over one framebuffer, the input state and the linked
-// backend. With a trace sink set, each call hands it one line (polls only when they report
-// something).
+// graphics.cpp: the fourteen operations over one framebuffer, the input state, the screen and the
+// pace of the linked backend. With a trace sink set, each call hands it one line (polls only when
+// they report something).
 #include "bgi/graphics.h"
 
 #include <algorithm>
@@ -11,8 +11,10 @@
 #include "bgi/framebuffer.h"
 #include "bgi/input.h"
 #include "bgi/line_walk.h"
+#include "bgi/pace.h"
 #include "bgi/palette.h"
 #include "bgi/platform/backend.h"
+#include "bgi/screen.h"
 #include "bgi/text.h"
 #include "bgi/trace.h"
 
@@ -25,12 +27,14 @@ bgi::TextStyle style;
 int colour = WHITE;
 bgi::TraceSink trace_sink = nullptr;
 
+int64_t now_ms() { return bgi::now_us() / 1000; }
+
 // One trace line: the backend's time at the call's start, the operation and its arguments.
 template <typename... Args> void trace(const char *format, Args... args) {
     if (trace_sink == nullptr)
         return;
     char line[128];
-    const int stamp = std::snprintf(line, sizeof line, "%" PRId64 " ", platform::now_ms());
+    const int stamp = std::snprintf(line, sizeof line, "%" PRId64 " ", now_ms());
     std::snprintf(line + stamp, sizeof line - stamp, format, args...);
     trace_sink(line);
 }
@@ -39,7 +43,7 @@ template <typename... Args> void trace(const char *format, Args... args) {
 void present_changes() {
     if (fb.dirty().empty())
         return;
-    platform::present(fb, fb.dirty());
+    bgi::screen::present(fb.dirty());
     fb.clean();
 }
 
@@ -57,9 +61,10 @@ void initgraph(int * /*device*/, int * /*mode*/, const char * /*path*/, int size
     trace("initgraph %d %d", size_width, size_height);
     fb.reset(size_width, size_height);
     bgi::input().reset(fb.width(), fb.height());
+    bgi::screen::attach(fb);
     style = bgi::TextStyle{};
     colour = WHITE;
-    platform::open(fb);
+    platform::open(fb.width(), fb.height());
 }
 
 void closegraph() {
@@ -83,7 +88,7 @@ void outtextxy(int x, int y, const char *str) {
         str = "";
     if (trace_sink != nullptr) {
         std::string line =
-            std::to_string(platform::now_ms()) + " outtextxy " + std::to_string(x) + " " + std::to_string(y) + " \"";
+            std::to_string(now_ms()) + " outtextxy " + std::to_string(x) + " " + std::to_string(y) + " \"";
         for (const char *p = str; *p; ++p) {
             if (*p == '"' || *p == '\\')
                 line += '\\';
@@ -112,7 +117,7 @@ void line(int x0, int y0, int x1, int y1) {
 void delay(unsigned int msec) {
     trace("delay %u", msec);
     present_changes();
-    platform::wait(msec);
+    bgi::pace::delay(msec);
 }
 
 bool mouseup() {
@@ -122,7 +127,7 @@ bool mouseup() {
         trace("mouseup 1");
         return true;
     }
-    platform::idle();
+    bgi::pace::empty_poll();
     return false;
 }
 
@@ -143,7 +148,7 @@ int kbhit() {
         trace("kbhit 1");
         return 1;
     }
-    platform::idle();
+    bgi::pace::empty_poll();
     return 0;
 }
 

@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 
+#include "bgi/pace.h"
 #include "bgi/platform/backend.h"
+#include "bgi/screen.h"
 
 namespace bgi {
 
@@ -26,14 +28,8 @@ void Input::button(Button which, bool pressed, int x, int y) {
 }
 
 void Input::key(char ch) {
-    if (ch == 0)
-        return;
-    if (count_ == kQueueSize) {
-        head_ = (head_ + 1) % kQueueSize;
-        --count_;
-    }
-    queue_[(head_ + count_) % kQueueSize] = ch;
-    ++count_;
+    if (ch != 0)
+        typed_ = true;
 }
 
 bool Input::take_release() {
@@ -47,9 +43,17 @@ Input &input() {
     return state;
 }
 
-void report_button(Button button, bool pressed, int x, int y) { input().button(button, pressed, x, y); }
+void report_button(Button button, bool pressed, int x, int y) {
+    int area_x = 0, area_y = 0;
+    screen::to_area(x, y, area_x, area_y);
+    input().button(button, pressed, area_x, area_y);
+    pace::busy();
+}
 
-void report_key(char ch) { input().key(ch); }
+void report_key(char ch) {
+    input().key(ch);
+    pace::busy();
+}
 
 // The game has no way out of its own but a typed key; the move log is written line by line and
 // closed by the static destructors that exit runs.

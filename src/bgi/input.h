@@ -1,6 +1,7 @@
 // input.h: the layer's input state, and the rules of which raw events count. One release flag (not
-// a count), the position of the latest left or right press or release, and the queue of typed
-// characters, which the game never reads.
+// a count), the position of the latest left or right press or release, and whether a character has
+// been typed: the game never takes one out of the queue, so once one is typed the queue is never
+// empty again, and nothing more of it is ever read.
 #pragma once
 
 #include "bgi/platform/backend.h"
@@ -22,16 +23,13 @@ class Input {
     bool take_release();
     int x() const { return x_; }
     int y() const { return y_; }
-    bool key_waiting() const { return count_ > 0; }
+    bool key_waiting() const { return typed_; }
 
   private:
-    static constexpr int kQueueSize = 32;
-
     int width_ = 0, height_ = 0;
     bool released_ = false;
     int x_ = 0, y_ = 0;
-    char queue_[kQueueSize] = {};
-    int head_ = 0, count_ = 0; // when full, a new character pushes out the oldest
+    bool typed_ = false;
 };
 
 // The one input state of the process, which the operations read and the backend's reports write.

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace bgi::platform {
+namespace bgi {
 namespace {
 
 // Division rounding towards minus infinity and towards plus infinity, for a positive divisor.
@@ -112,4 +112,4 @@ void View::render(const Framebuffer &fb, Rect part, uint32_t *target, std::size_
     }
 }
 
-} // namespace bgi::platform
+} // namespace bgi

@@ -1,6 +1,7 @@
-// view.h: where the drawing area's picture sits in a desktop window of any size, and how it is
-// scaled there. The picture keeps its aspect, centred, as large as the window allows; a whole-number
-// scale shows every pixel as a crisp square, any other is smoothed (bilinear).
+// view.h: where the drawing area's picture sits on a window's canvas of any size, and how it is
+// scaled there, on every windowed platform. The picture keeps its aspect, centred, as large as the
+// canvas allows; a whole-number scale shows every pixel as a crisp square, any other is smoothed
+// (bilinear).
 #pragma once
 
 #include <cstddef>
@@ -9,7 +10,7 @@
 
 #include "bgi/framebuffer.h"
 
-namespace bgi::platform {
+namespace bgi {
 
 class View {
   public:
@@ -48,4 +49,4 @@ class View {
     std::vector<Tap> columns_, rows_; // per picture column and row
 };
 
-} // namespace bgi::platform
+} // namespace bgi

@@ -1,66 +1,105 @@
-// backend.h: the whole contract between the layer's core and a platform backend. Exactly one
-// backend is linked into a program: sdl.cpp (a desktop window), headless.cpp (a virtual clock and
-// queued events, for hanoi-replay and the tests), and one per further platform.
+// backend.h: the contract between the layer's core and a window backend. Exactly one backend is
+// linked into a program: sdl/window.cpp (a desktop window on Linux), win32/window.cpp (a Windows
+// window), web/window.cpp (a page's canvas) or headless/headless.cpp (a virtual clock and queued
+// events, for hanoi-replay and the tests). A backend offers primitives and decides nothing the game
+// could see: where the picture sits in the window, how it is scaled, what a click means, when the
+// process may sleep and how ticks become milliseconds are the core's (view.h, pace.h, screen.h).
 //
 // The layer is used from one thread. The core calls the backend only from the fourteen operations;
-// the backend calls the core's report functions only from inside pump, idle and wait (and never
-// while a drawing operation runs).
+// the backend calls the core's report functions only from inside pump, wait_event and wait_until
+// (never while a drawing operation runs), and start_size and now_us whenever it likes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace bgi {
 
-class Framebuffer;
 struct Rect;
 
 // ---- Implemented by the backend, called by the core ---------------------------------------------
 
 namespace platform {
 
-// initgraph, once, after fb has been sized and cleared: show the window (or whatever stands for
-// it) at fb's size. fb outlives every other call. May not return: when no window can be opened it
-// prints one line on stderr and ends the program with status 1.
-void open(const Framebuffer &fb);
+// initgraph, once: show the window (or whatever stands for it) for a drawing area of width x height,
+// at the size start_size gives for the screen it opens on, and report that size (report_resized)
+// before returning; a backend without pixels to show (headless) reports none. May not return: when
+// no window can be opened it prints one line on stderr and ends the program with status 1.
+void open(int width, int height);
 
-// Any operation, to stamp the trace and for nothing else the game sees: milliseconds since
-// program start on the backend's clock.
-int64_t now_ms();
+// Any time: the backend's monotonic clock, in ticks of tick_rate() a second since some fixed
+// moment; the core turns it into time (now_us).
+uint64_t ticks();
+uint64_t tick_rate();
 
-// delay, mouseup, kbhit and closegraph, when fb has changed since the last call: bring the
-// display up to date with the rectangle r of fb (never empty, always inside fb).
-void present(const Framebuffer &fb, Rect r);
-
-// mouseup and kbhit, first: report every event that is pending now, then return. Never blocks.
+// mouseup, kbhit and delay: report every event that is pending now, then return. Never blocks.
 void pump();
 
-// mouseup and kbhit, when pump reported nothing they could answer with. The backend may give the
-// processor away until the next event arrives (reporting it) or for a while; it returns without
-// waiting when the game has only just been busy.
-void idle();
+// mouseup and kbhit, after a poll that found nothing: give the processor away until an event is
+// pending or timeout_ms have passed (0: return at once). Reports nothing; the next poll pumps. A
+// virtual clock moves one millisecond at each call, whatever the timeout.
+void wait_event(int timeout_ms);
 
-// delay: return after ms milliseconds on the backend's clock, reporting events meanwhile.
-void wait(unsigned ms);
+// delay: give the processor away until an event is pending or now_us() has reached deadline_us,
+// never ending earlier than either. Reports nothing; the core pumps and calls again until the
+// deadline. While it waits, the window keeps itself on the screen.
+void wait_until(int64_t deadline_us);
 
-// closegraph, and the core before it ends the program because the window was closed: the
-// window goes away. Nothing but now_ms is called afterwards.
+// The window's pixels for the core to draw into: 0x00RRGGBB, pitch pixels from one row to the next,
+// width x height as the window is now. Called by the core only between report_resized and close.
+struct Canvas {
+    uint32_t *pixels = nullptr;
+    std::size_t pitch = 0;
+    int width = 0, height = 0;
+};
+Canvas canvas();
+
+// Right after the core has drawn r into the canvas: bring r of the window up to date (r is never
+// empty and lies inside the canvas). A failure is reported on stderr once; the next show tries again.
+void show(Rect r);
+
+// closegraph, and the core before it ends the program because the window was closed: the window
+// goes away. Nothing but ticks is called afterwards.
 void close();
 
 } // namespace platform
 
-// ---- Implemented by the core, called by the backend (from pump, idle and wait) -------------------
+// ---- Implemented by the core, called by the backend ---------------------------------------------
 
 enum class Button : unsigned char { Left, Middle, Right, Other };
 
-// A mouse button went down (pressed) or up at (x, y) in drawing-area pixels; positions outside
-// the drawing area are allowed (the core ignores them), so are buttons the game does not use.
+// A mouse button went down (pressed) or up at window pixel (x, y), counted from the top-left corner
+// of the canvas; positions off the picture or off the window are allowed (the core ignores them),
+// so are buttons the game does not use.
 void report_button(Button button, bool pressed, int x, int y);
 
-// A key was pressed: ch is the character it typed, 0 for a key that types none.
+// A key was pressed: ch is the character it typed, 0 for a key that types none. A character of
+// several bytes (UTF-8) is reported byte by byte.
 void report_key(char ch);
+
+// The window's canvas is now width x height pixels (also the first time, from open): the core draws
+// the whole of it anew and shows it.
+void report_resized(int width, int height);
+
+// The window lost what it showed (uncovered, restored): the core draws the whole canvas anew.
+void report_exposed();
 
 // The window was closed by its frame (or the platform's equivalent). Does not return: the window
 // goes away (platform::close) and the program ends with status 0, its move log complete.
 [[noreturn]] void report_closed();
+
+// The core's clock: microseconds since the program started, from platform::ticks.
+int64_t now_us();
+
+// The start-size rule, for every windowed backend: the size of the canvas (in window pixels) for a
+// drawing area of area_width x area_height on a desktop that draws at desktop_scale (1 at 96 dpi,
+// 1.5 at 144 dpi, ...) in a usable screen area of usable_width x usable_height, the window's frame
+// taking frame_width x frame_height of it: the area at the desktop's scale rounded to a whole
+// number (at least 1), made smaller, aspect kept, where the framed window would not fit.
+struct Size {
+    int width = 0, height = 0;
+};
+Size start_size(int area_width, int area_height, double desktop_scale, int usable_width, int usable_height,
+                int frame_width, int frame_height);
 
 } // namespace bgi

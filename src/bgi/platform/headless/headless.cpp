@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "bgi/framebuffer.h"
+#include "bgi/platform/backend.h"
 
 namespace bgi::headless {
 namespace {
@@ -71,28 +72,43 @@ void set_clock_hook(ClockHook hook) { the_session().hook = hook; }
 
 namespace bgi::platform {
 
+using headless::Session;
 using headless::the_session;
 
-void open(const Framebuffer & /*fb*/) {
+void open(int /*width*/, int /*height*/) {
     auto &s = the_session();
     s.open = true;
     if (s.hook != nullptr)
         s.hook(s.clock);
 }
 
-int64_t now_ms() { return the_session().clock; }
+// The virtual clock counts milliseconds.
+uint64_t ticks() { return static_cast<uint64_t>(the_session().clock); }
 
-void present(const Framebuffer & /*fb*/, Rect /*r*/) {}
+uint64_t tick_rate() { return 1000; }
 
 void pump() { headless::report_until(the_session().clock); }
 
-void idle() { headless::advance_to(the_session().clock + 1); }
+// Every empty poll lasts one millisecond; nothing outside the script can arrive meanwhile.
+void wait_event(int /*timeout_ms*/) { headless::advance_to(the_session().clock + 1); }
 
-void wait(unsigned ms) {
-    const int64_t end = the_session().clock + ms;
-    headless::report_until(end);
-    headless::advance_to(end);
+// To the next scripted event, or to the deadline when none comes first.
+void wait_until(int64_t deadline_us) {
+    Session &s = the_session();
+    const int64_t deadline = (deadline_us + 999) / 1000;
+    if (s.open && s.next < s.events.size() && s.events[s.next].time <= deadline) {
+        if (s.events[s.next].time > s.clock)
+            headless::advance_to(s.events[s.next].time);
+        return;
+    }
+    if (deadline > s.clock)
+        headless::advance_to(deadline);
 }
+
+// There is no window: the core never asks for its pixels.
+Canvas canvas() { return Canvas{}; }
+
+void show(Rect /*r*/) {}
 
 void close() {}
 

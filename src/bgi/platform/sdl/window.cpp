@@ -1,63 +1,42 @@
-// sdl/window.cpp: the backend for a desktop window. SDL2 on the system clock, presenting through the
-// window's own software surface (no accelerated renderer, which would load a whole OpenGL stack),
-// and waiting in SDL's event wait so that idle polls and delays never spin. The window opens at the
-// desktop's scale where the screen has room for it; the player may resize or maximise it, and the
-// picture is scaled to fit (sdl_view.h).
+// sdl/window.cpp: the backend for a desktop window on Linux. SDL2 on the system clock, presenting
+// through the window's own software surface (no accelerated renderer, which would load a whole
+// OpenGL stack), and waiting in SDL's event wait so that the process sleeps while it waits. The
+// window opens at the core's start size for the desktop's scale; the player may resize or maximise
+// it, and the core scales the picture to fit.
 #include <SDL.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <optional>
 #include <vector>
 
 #include "bgi/framebuffer.h"
-#include "bgi/platform/backend.h"
 #include "bgi/icon.h"
+#include "bgi/platform/backend.h"
 #include "bgi/platform/sdl/desktop_scale.h"
-#include "bgi/view.h"
 
 namespace bgi::platform {
 namespace {
 
-// Empty polls keep spinning for this long after the last sign of activity, so that the few polls a
-// screen makes in a row between two steps never block.
-constexpr Uint64 kSpinMicros = 2000;
-// How long one idle poll may block; any event ends it at once, and nothing else needs the game to
-// poll again sooner.
-constexpr int kIdleWaitMs = 1000;
 // The window manager's frame as guessed until it is known: a title bar and thin borders.
 constexpr int kFrameTopGuess = 32, kFrameSideGuess = 4;
 
 struct Window {
     SDL_Window *window = nullptr;
-    const Framebuffer *fb = nullptr;
-    Uint64 last_busy = 0; // performance counter at the last wait, presentation or input event
-    int desktop_scale = 1;
+    int area_width = 0, area_height = 0;
+    double desktop_scale = 1;
     int start_width = 0, start_height = 0; // the size the window opened at
     bool frame_known = false;              // the start size has been fitted to the real frame
-    std::optional<View> view;              // for a window of view_width x view_height
-    int view_width = 0, view_height = 0;
-    int painted_width = 0, painted_height = 0; // the surface's size at the last whole repaint
-    std::vector<uint32_t> staging;             // the scaled part, for surfaces in another pixel format
+    int reported_width = 0, reported_height = 0;
+    SDL_Surface *surface = nullptr; // the window's surface as the canvas last gave it
+    std::vector<uint32_t> staging;  // the canvas, for surfaces in another pixel format
+    bool staged = false;            // the canvas is staging, not the surface itself
+    bool show_failed = false;       // a failure to show: reported, and the next show shows all
 };
 
 Window win;
-const Uint64 program_start = SDL_GetPerformanceCounter();
-
-Uint64 ticks_per_second() {
-    static const Uint64 frequency = SDL_GetPerformanceFrequency();
-    return frequency;
-}
-
-// Whole seconds and the rest apart, so that the product cannot overflow however long the game runs.
-Uint64 micros_since(Uint64 counter) {
-    const Uint64 ticks = SDL_GetPerformanceCounter() - counter, frequency = ticks_per_second();
-    return ticks / frequency * 1000000 + ticks % frequency * 1000000 / frequency;
-}
-
-void mark_busy() { win.last_busy = SDL_GetPerformanceCounter(); }
+volatile std::sig_atomic_t hung_up = 0;
 
 Button button_of(Uint8 sdl_button) {
     switch (sdl_button) {
@@ -72,78 +51,14 @@ Button button_of(Uint8 sdl_button) {
     }
 }
 
-const View &view_for(int width, int height) {
-    width = std::max(width, 1);
-    height = std::max(height, 1);
-    if (!win.view || width != win.view_width || height != win.view_height) {
-        win.view.emplace(win.fb->width(), win.fb->height(), width, height);
-        win.view_width = width;
-        win.view_height = height;
-    }
-    return *win.view;
-}
-
-// Draws the window rectangle part (inside the picture) of the scaled picture onto the surface.
-void render(SDL_Surface *surface, const View &view, Rect part) {
-    const int width = part.x1 - part.x0, height = part.y1 - part.y0;
-    auto *target = static_cast<Uint8 *>(surface->pixels) + static_cast<size_t>(part.y0) * surface->pitch +
-                   static_cast<size_t>(part.x0) * surface->format->BytesPerPixel;
-    if (surface->format->format == SDL_PIXELFORMAT_XRGB8888) {
-        view.render(*win.fb, part, reinterpret_cast<uint32_t *>(target), static_cast<size_t>(surface->pitch) / 4);
-        return;
-    }
-    win.staging.resize(static_cast<size_t>(width) * height);
-    view.render(*win.fb, part, win.staging.data(), static_cast<size_t>(width));
-    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_XRGB8888, win.staging.data(), width * 4, surface->format->format,
-                      target, surface->pitch);
-}
-
-// Shows the change of r (in the drawing area) in the window; with whole set, or when the window's
-// size has changed since the last presentation, the whole window: black around the picture.
-void blit(Rect r, bool whole) {
-    SDL_Surface *surface = SDL_GetWindowSurface(win.window);
-    if (surface == nullptr)
-        return;
-    whole = whole || surface->w != win.painted_width || surface->h != win.painted_height;
-    win.painted_width = surface->w;
-    win.painted_height = surface->h;
-    const View &view = view_for(surface->w, surface->h);
-    Rect part = whole ? view.picture() : view.shown(r);
-    part.x0 = std::max(part.x0, 0);
-    part.y0 = std::max(part.y0, 0);
-    part.x1 = std::min(part.x1, surface->w);
-    part.y1 = std::min(part.y1, surface->h);
-    const bool locked = SDL_MUSTLOCK(surface);
-    if (locked && SDL_LockSurface(surface) != 0)
-        return;
-    if (whole)
-        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    if (!part.empty())
-        render(surface, view, part);
-    if (locked)
-        SDL_UnlockSurface(surface);
-    if (whole) {
-        SDL_UpdateWindowSurface(win.window);
-    } else if (!part.empty()) {
-        const SDL_Rect shown{part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0};
-        SDL_UpdateWindowSurfaceRects(win.window, &shown, 1);
-    }
-}
-
-void repaint() { blit(Rect{}, true); }
-
-// The size the window opens at: the picture at the desktop's scale, or as large as fits beside the
-// frame in the display's usable area where that is less.
-SDL_Point start_size(int top, int left, int bottom, int right) {
-    int width = win.fb->width() * win.desktop_scale, height = win.fb->height() * win.desktop_scale;
-    SDL_Rect usable;
+// The core's start size for the display the window is on, beside a frame of the given size.
+Size start_size_for(int top, int left, int bottom, int right) {
+    SDL_Rect usable{0, 0, 1 << 16, 1 << 16};
     const int display = SDL_GetWindowDisplayIndex(win.window);
-    if (display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0) {
-        width = std::min(width, usable.w - left - right);
-        height = std::min(height, usable.h - top - bottom);
-    }
-    const Rect picture = View(win.fb->width(), win.fb->height(), std::max(width, 1), std::max(height, 1)).picture();
-    return SDL_Point{picture.x1 - picture.x0, picture.y1 - picture.y0};
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0)
+        usable = SDL_Rect{0, 0, 1 << 16, 1 << 16};
+    return start_size(win.area_width, win.area_height, win.desktop_scale, usable.w, usable.h, left + right,
+                      top + bottom);
 }
 
 // Once the window manager has told the frame's size, a window still at its start size is fitted to
@@ -156,9 +71,9 @@ void settle_frame() {
     win.frame_known = true;
     int width = 0, height = 0;
     SDL_GetWindowSize(win.window, &width, &height);
-    const SDL_Point size = start_size(top, left, bottom, right);
-    if (width == win.start_width && height == win.start_height && (size.x != width || size.y != height))
-        SDL_SetWindowSize(win.window, size.x, size.y);
+    const Size size = start_size_for(top, left, bottom, right);
+    if (width == win.start_width && height == win.start_height && (size.width != width || size.height != height))
+        SDL_SetWindowSize(win.window, size.width, size.height);
 }
 
 // The game's picture as the window's icon.
@@ -172,14 +87,15 @@ void set_icon() {
     SDL_FreeSurface(surface);
 }
 
-// A press or release at window pixel (x, y), reported at the drawing-area pixel it shows; on the
-// black around the picture that is a position outside the drawing area.
-void report_mouse(Uint8 sdl_button, bool pressed, int x, int y) {
+// Tells the core the canvas's size when it has changed.
+void report_size() {
     int width = 0, height = 0;
     SDL_GetWindowSize(win.window, &width, &height);
-    int area_x = 0, area_y = 0;
-    view_for(width, height).to_area(x, y, area_x, area_y);
-    report_button(button_of(sdl_button), pressed, area_x, area_y);
+    if (width == win.reported_width && height == win.reported_height)
+        return;
+    win.reported_width = width;
+    win.reported_height = height;
+    report_resized(width, height);
 }
 
 // Takes the window off the screen (waiting until the server has unmapped it) and destroys it.
@@ -216,18 +132,20 @@ char control_character(SDL_Keycode key) {
 
 void handle(const SDL_Event &event) {
     switch (event.type) {
-    case SDL_QUIT: // the frame's close button, or SIGINT or SIGTERM, which SDL turns into the same
+    case SDL_QUIT: // the frame's close button, or a signal that ends the session (see open)
         report_closed();
     case SDL_WINDOWEVENT:
         settle_frame();
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
             report_closed();
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            report_size();
+            break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            repaint();
+            report_exposed();
             break;
         default:
             break;
@@ -235,28 +153,24 @@ void handle(const SDL_Event &event) {
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        report_mouse(event.button.button, event.type == SDL_MOUSEBUTTONDOWN, event.button.x, event.button.y);
-        mark_busy();
+        report_button(button_of(event.button.button), event.type == SDL_MOUSEBUTTONDOWN, event.button.x,
+                      event.button.y);
         break;
     case SDL_TEXTINPUT:
         for (const char *ch = event.text.text; *ch != '\0'; ++ch)
             report_key(*ch);
-        mark_busy();
         break;
     case SDL_KEYDOWN: // printable keys type their character through SDL_TEXTINPUT
         report_key(control_character(event.key.keysym.sym));
-        mark_busy();
         break;
     default:
         break;
     }
 }
 
-void handle_pending() {
-    SDL_Event event;
-    while (SDL_PollEvent(&event))
-        handle(event);
-}
+// SIGHUP (the terminal closed, the session ended) ends the game as closing its window does, at the
+// next poll or delay step; SDL itself turns SIGINT and SIGTERM into SDL_QUIT.
+extern "C" void on_hangup(int /*signal*/) { hung_up = 1; }
 
 [[noreturn]] void cannot_open() {
     std::fprintf(stderr, "hanoi: cannot open the game window: %s\n", SDL_GetError());
@@ -265,29 +179,28 @@ void handle_pending() {
 
 } // namespace
 
-void open(const Framebuffer &fb) {
-    win.fb = &fb;
-#if defined(__unix__) && !defined(__APPLE__)
+void open(int width, int height) {
+    win.area_width = width;
+    win.area_height = height;
     // Window systems only: with no display to reach, SDL would otherwise settle for an invisible
     // offscreen window. Wayland is tried only where a compositor has announced itself, so that
     // a missing display gives one message, not the Wayland library's as well. SDL_VIDEODRIVER
     // set in the environment still wins.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11");
-#endif
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         cannot_open();
-    win.window =
-        SDL_CreateWindow("Windows BGI", 0, 0, fb.width(), fb.height(), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    std::signal(SIGHUP, on_hangup);
+    win.window = SDL_CreateWindow("Windows BGI", 0, 0, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (win.window == nullptr)
         cannot_open();
     win.desktop_scale = desktop_scale(win.window);
-    const SDL_Point size = start_size(kFrameTopGuess, kFrameSideGuess, kFrameSideGuess, kFrameSideGuess);
-    win.start_width = size.x;
-    win.start_height = size.y;
-    SDL_SetWindowSize(win.window, size.x, size.y);
+    const Size size = start_size_for(kFrameTopGuess, kFrameSideGuess, kFrameSideGuess, kFrameSideGuess);
+    win.start_width = size.width;
+    win.start_height = size.height;
+    SDL_SetWindowSize(win.window, size.width, size.height);
     // The player may shrink it down to a quarter of the drawing area's size.
-    SDL_SetWindowMinimumSize(win.window, std::min(size.x, fb.width() / 4), std::min(size.y, fb.height() / 4));
+    SDL_SetWindowMinimumSize(win.window, std::min(size.width, width / 4), std::min(size.height, height / 4));
     set_icon(); // before the window is shown, so that the window manager has it from the start
     SDL_ShowWindow(win.window);
     if (SDL_GetWindowSurface(win.window) == nullptr)
@@ -295,41 +208,78 @@ void open(const Framebuffer &fb) {
     // Motion would only wake the waits; the game reads positions of presses and releases alone.
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     SDL_StartTextInput();
+    report_size();
 }
 
-int64_t now_ms() { return static_cast<int64_t>(micros_since(program_start) / 1000); }
+uint64_t ticks() { return SDL_GetPerformanceCounter(); }
 
-void present(const Framebuffer & /*fb*/, Rect r) {
-    blit(r, false);
-    mark_busy();
+uint64_t tick_rate() {
+    static const uint64_t rate = SDL_GetPerformanceFrequency();
+    return rate;
 }
 
-void pump() { handle_pending(); }
-
-// A poll found nothing. Right after a wait, a presentation or an input event the game is between
-// two steps and polls again at once; only once polls have come back empty for a while does the
-// process sleep, until the next event or for at most kIdleWaitMs.
-void idle() {
-    if (micros_since(win.last_busy) < kSpinMicros)
-        return;
+void pump() {
+    if (hung_up != 0)
+        report_closed();
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, kIdleWaitMs)) {
+    while (SDL_PollEvent(&event))
         handle(event);
-        handle_pending();
-    }
 }
 
-// The delay is measured on the performance counter; events are handled as they arrive.
-void wait(unsigned ms) {
-    const Uint64 end = SDL_GetPerformanceCounter() + static_cast<Uint64>(ms) * ticks_per_second() / 1000;
-    for (Uint64 now = SDL_GetPerformanceCounter(); now < end; now = SDL_GetPerformanceCounter()) {
-        // Whole milliseconds, rounded up: the wait never ends early and never spins.
-        const Uint64 left = ((end - now) * 1000 + ticks_per_second() - 1) / ticks_per_second();
-        SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, static_cast<int>(left)))
-            handle(event);
+void wait_event(int timeout_ms) {
+    if (timeout_ms > 0)
+        SDL_WaitEventTimeout(nullptr, timeout_ms);
+}
+
+void wait_until(int64_t deadline_us) {
+    const int64_t left = deadline_us - now_us();
+    // Whole milliseconds, rounded up: the wait never ends early and never spins.
+    if (left > 0)
+        SDL_WaitEventTimeout(nullptr, static_cast<int>((left + 999) / 1000));
+}
+
+Canvas canvas() {
+    win.surface = SDL_GetWindowSurface(win.window);
+    if (win.surface == nullptr)
+        return Canvas{};
+    SDL_Surface *s = win.surface;
+    win.staged = s->format->format != SDL_PIXELFORMAT_XRGB8888 || SDL_MUSTLOCK(s);
+    if (!win.staged)
+        return Canvas{static_cast<uint32_t *>(s->pixels), static_cast<std::size_t>(s->pitch) / 4, s->w, s->h};
+    win.staging.resize(static_cast<std::size_t>(s->w) * s->h);
+    return Canvas{win.staging.data(), static_cast<std::size_t>(s->w), s->w, s->h};
+}
+
+void show(Rect r) {
+    SDL_Surface *s = win.surface;
+    if (s == nullptr)
+        return;
+    int result = 0;
+    if (win.staged) {
+        // The staged canvas converted into the surface's own format.
+        result = SDL_LockSurface(s);
+        if (result == 0) {
+            auto *target = static_cast<Uint8 *>(s->pixels) + static_cast<std::size_t>(r.y0) * s->pitch +
+                           static_cast<std::size_t>(r.x0) * s->format->BytesPerPixel;
+            result = SDL_ConvertPixels(r.x1 - r.x0, r.y1 - r.y0, SDL_PIXELFORMAT_XRGB8888,
+                                       &win.staging[static_cast<std::size_t>(r.y0) * s->w + r.x0], s->w * 4,
+                                       s->format->format, target, s->pitch);
+            SDL_UnlockSurface(s);
+        }
     }
-    mark_busy();
+    const SDL_Rect shown{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+    if (result == 0)
+        result =
+            win.show_failed ? SDL_UpdateWindowSurface(win.window) : SDL_UpdateWindowSurfaceRects(win.window, &shown, 1);
+    if (result == 0) {
+        win.show_failed = false;
+        return;
+    }
+    static bool told = false;
+    if (!told)
+        std::fprintf(stderr, "hanoi: cannot show the picture: %s\n", SDL_GetError());
+    told = true;
+    win.show_failed = true;
 }
 
 void close() { remove_window(); }

@@ -12,7 +12,7 @@ namespace {
 
 using bgi::Framebuffer;
 using bgi::Rect;
-using bgi::platform::View;
+using bgi::View;
 
 // Within half a percent of a whole-number scale the picture takes it, to stay crisp.
 TEST(WindowView, PictureKeepsTheAspectCentredAndIsCrispAtWholeScales) {
