@@ -3,6 +3,9 @@
 //   png_probe size FILE                  prints WIDTHxHEIGHT
 //   png_probe pixel FILE X Y             prints the pixel's colour as RRGGBB
 //   png_probe count FILE WxH+X+Y RRGGBB  prints how many pixels of that rectangle have the colour
+//   png_probe view FILE WIDTH HEIGHT OUT writes OUT: the picture FILE as a window of WIDTH x HEIGHT
+//                                        shows it (the layer's own view: placement, scale, black)
+//   png_probe differ FILE OTHER          prints how many pixels of two pictures of one size differ
 //
 // FILE "-" reads the picture from standard input. Exit status 1 when the picture cannot be read,
 // 2 on a malformed command.
@@ -10,12 +13,17 @@
 #include <cstdlib>
 #include <string>
 
+#include "bgi/framebuffer.h"
+#include "bgi/view.h"
 #include "png.h"
+#include "replay/png_write.h"
 
 namespace {
 
 [[noreturn]] void usage() {
-    std::fputs("usage: png_probe size FILE | pixel FILE X Y | count FILE WxH+X+Y RRGGBB\n", stderr);
+    std::fputs("usage: png_probe size FILE | pixel FILE X Y | count FILE WxH+X+Y RRGGBB | view FILE WIDTH HEIGHT OUT"
+               " | differ FILE OTHER\n",
+               stderr);
     std::exit(2);
 }
 
@@ -32,6 +40,32 @@ support::Rgb colour(const std::string &hex) {
         usage();
     const long v = std::strtol(hex.c_str(), nullptr, 16);
     return {static_cast<int>(v >> 16 & 255), static_cast<int>(v >> 8 & 255), static_cast<int>(v & 255)};
+}
+
+// The window picture of image at width x height, written to out.
+int write_view(const support::Image &image, int width, int height, const char *out) {
+    bgi::Framebuffer area, window;
+    area.reset(image.width, image.height);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const support::Rgb c = image.at(x, y);
+            area.fill(bgi::Rect{x, y, x + 1, y + 1}, static_cast<uint32_t>(c.r << 16 | c.g << 8 | c.b));
+        }
+    window.reset(width, height);
+    const bgi::View view(image.width, image.height, width, height);
+    const bgi::Rect picture = view.picture();
+    std::vector<uint32_t> pixels(static_cast<std::size_t>(width) * height, 0);
+    view.render(area, picture, &pixels[static_cast<std::size_t>(picture.y0) * width + picture.x0],
+                static_cast<std::size_t>(width));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            window.fill(bgi::Rect{x, y, x + 1, y + 1}, pixels[static_cast<std::size_t>(y) * width + x]);
+    std::string reason;
+    if (!replay::write_png(window, out, reason)) {
+        std::fprintf(stderr, "png_probe: cannot write %s: %s\n", out, reason.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -58,6 +92,22 @@ int main(int argc, char **argv) {
         if (std::sscanf(argv[3], "%dx%d+%d+%d%n", &w, &h, &x, &y, &used) != 4 || argv[3][used] != '\0')
             usage();
         std::printf("%d\n", support::count_colour(*image, x, y, x + w, y + h, colour(argv[4])));
+    } else if (command == "view" && argc == 6) {
+        const int width = number(argv[3]), height = number(argv[4]);
+        if (width == 0 || height == 0)
+            usage();
+        return write_view(*image, width, height, argv[5]);
+    } else if (command == "differ" && argc == 4) {
+        const auto other = support::read_png(argv[3]);
+        if (!other || other->width != image->width || other->height != image->height) {
+            std::fprintf(stderr, "png_probe: %s is no picture of %s's size\n", argv[3], argv[2]);
+            return 1;
+        }
+        int differing = 0;
+        for (int y = 0; y < image->height; ++y)
+            for (int x = 0; x < image->width; ++x)
+                differing += image->at(x, y) != other->at(x, y) ? 1 : 0;
+        std::printf("%d\n", differing);
     } else {
         usage();
     }
