@@ -57,6 +57,9 @@ if [ -n "${2:-}" ]; then
   row "page load to the title picture, median (ms)" "$(value web_load_ms)" "<=" 300
   row "page transfer size, gzip (KB)" "$(value web_transfer_kb)" "<=" 1536
   row "browser CPU while the menu waits (% of a core)" "$(value web_cpu_menu)" "<=" 0.5
+  row "1000 clicks on the menu (ms)" "$(value web_clicks_menu_ms)"
+  row "1000 clicks on a blank page (ms)" "$(value web_clicks_blank_ms)"
+  row "1000 clicks, menu over blank page (x)" "$(value web_clicks_ratio)" "<=" 1.5
   row "delay(300) overshoot in the browser, median (ms)" "$(value web_delay_median_ms)"
   row "delay(300) overshoot in the browser, p99 (ms)" "$(value web_delay_p99_ms)" "<=" 8
 fi
