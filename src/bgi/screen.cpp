@@ -18,7 +18,7 @@ namespace {
 constexpr int kMaxScale = 16;
 
 struct Screen {
-    const Framebuffer *fb = nullptr;
+    Framebuffer *fb = nullptr;
     std::optional<View> view; // for the canvas's size as last drawn
     int width = 0, height = 0;
     bool sized = false; // the backend has reported a canvas
@@ -56,6 +56,7 @@ void draw_whole() {
         view.render(*screen_state.fb, picture,
                     canvas.pixels + static_cast<std::size_t>(picture.y0) * canvas.pitch + picture.x0, canvas.pitch);
     platform::show(Rect{0, 0, canvas.width, canvas.height});
+    screen_state.fb->clean();
     pace::busy();
 }
 
@@ -63,14 +64,18 @@ void draw_whole() {
 
 namespace screen {
 
-void attach(const Framebuffer &fb) {
+void attach(Framebuffer &fb) {
     screen_state = Screen{};
     screen_state.fb = &fb;
 }
 
-void present(Rect changed) {
+void present() {
     Screen &s = screen_state;
-    if (!s.sized || changed.empty())
+    const Rect changed = s.fb->dirty();
+    if (changed.empty())
+        return;
+    s.fb->clean();
+    if (!s.sized)
         return;
     const platform::Canvas canvas = platform::canvas();
     if (canvas.width != s.width || canvas.height != s.height || !s.view) {

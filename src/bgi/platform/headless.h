@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bgi/framebuffer.h"
 #include "bgi/platform/backend.h"
 
 namespace bgi::headless {
@@ -30,5 +31,13 @@ int64_t clock_ms();
 // here (the hook may end the program).
 using ClockHook = void (*)(int64_t time);
 void set_clock_hook(ClockHook hook);
+
+// Gives the open session a canvas of width x height window pixels, as a window has: the core draws
+// the picture into it at once and from then on, and maps reported positions through its view.
+// For the tests of the presentation; a session starts without one.
+void set_canvas(int width, int height);
+// The canvas's pixels (0x00RRGGBB, row by row), and every rectangle shown since set_canvas.
+const std::vector<uint32_t> &canvas_pixels();
+const std::vector<Rect> &shown_rects();
 
 } // namespace bgi::headless
