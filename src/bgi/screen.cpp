@@ -4,7 +4,7 @@
 #include "bgi/screen.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cmath>
 #include <optional>
 
 #include "bgi/pace.h"
@@ -120,7 +120,7 @@ Size start_size(int area_width, int area_height, double desktop_scale, int usabl
     // Rounded to the nearest whole number, halves up: 144 dpi (1.5) starts at 2. Unknown or bogus
     // scales (below 1, not a number) are 1.
     const double wanted = desktop_scale > kMaxScale ? kMaxScale : desktop_scale >= 1 ? desktop_scale : 1;
-    const int scale = static_cast<int>(wanted + 0.5);
+    const int scale = static_cast<int>(std::lround(wanted));
     const int width = std::max(1, std::min(area_width * scale, usable_width - frame_width));
     const int height = std::max(1, std::min(area_height * scale, usable_height - frame_height));
     const Rect picture = View(area_width, area_height, width, height).picture();
