@@ -4,6 +4,7 @@
 // size a window starts at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -17,12 +18,40 @@ using bgi::Framebuffer;
 using bgi::Rect;
 using bgi::View;
 
+// A picture where neighbouring pixels differ, so that any scaling fault shows.
+Framebuffer pattern(int width, int height) {
+    Framebuffer fb;
+    fb.reset(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            fb.fill(Rect{x, y, x + 1, y + 1}, static_cast<uint32_t>((x * 37 + y * 101) * 2654435761U) & 0xFFFFFFU);
+    return fb;
+}
+
+std::vector<uint32_t> render_all(const View &view, const Framebuffer &fb, int width) {
+    const Rect p = view.picture();
+    std::vector<uint32_t> window(static_cast<size_t>(width) * p.y1, 0);
+    view.render(fb, p, &window[static_cast<size_t>(p.y0) * width + p.x0], static_cast<size_t>(width));
+    return window;
+}
+
+// Whether every picture pixel shows the area pixel under it unmixed, each a factor x factor square.
+bool crisp(const View &view, const Framebuffer &fb, int width, int factor) {
+    const Rect p = view.picture();
+    const std::vector<uint32_t> window = render_all(view, fb, width);
+    for (int y = p.y0; y < p.y1; ++y)
+        for (int x = p.x0; x < p.x1; ++x)
+            if (window[static_cast<size_t>(y) * width + x] != fb.at((x - p.x0) / factor, (y - p.y0) / factor))
+                return false;
+    return true;
+}
+
 // Within half a percent of a whole-number scale the picture takes it, to stay crisp.
 TEST(View, PictureKeepsTheAspectCentredAndIsCrispAtWholeScales) {
     struct Case {
         int width, height;
         Rect picture;
-        int factor;
+        int factor; // 0: smoothed
     };
     const Case cases[] = {
         {1300, 700, {0, 0, 1300, 700}, 1},
@@ -40,6 +69,7 @@ TEST(View, PictureKeepsTheAspectCentredAndIsCrispAtWholeScales) {
         // A page's box of 1040 x 560 at ratio 1.25.
         {1300, 700, {0, 0, 1300, 700}, 1},
     };
+    const Framebuffer fb = pattern(1300, 700);
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << "window " << c.width << " x " << c.height);
         const View view(1300, 700, c.width, c.height);
@@ -48,7 +78,9 @@ TEST(View, PictureKeepsTheAspectCentredAndIsCrispAtWholeScales) {
         EXPECT_EQ(p.y0, c.picture.y0);
         EXPECT_EQ(p.x1, c.picture.x1);
         EXPECT_EQ(p.y1, c.picture.y1);
-        EXPECT_EQ(view.factor(), c.factor);
+        // A smoothed picture, held to the nearest pixels of its size, shows blended ones.
+        const int nearest = std::max(1, (p.x1 - p.x0) / 1300);
+        EXPECT_EQ(crisp(view, fb, c.width, nearest), c.factor != 0);
     }
 }
 
@@ -83,23 +115,6 @@ TEST(View, WindowPixelsMapToTheAreaPixelTheyShowAndTheBlackBandsOutside) {
         EXPECT_EQ(x, c.area_x);
         EXPECT_EQ(y, c.area_y);
     }
-}
-
-// A picture where neighbouring pixels differ, so that any scaling fault shows.
-Framebuffer pattern(int width, int height) {
-    Framebuffer fb;
-    fb.reset(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            fb.fill(Rect{x, y, x + 1, y + 1}, static_cast<uint32_t>((x * 37 + y * 101) * 2654435761U) & 0xFFFFFFU);
-    return fb;
-}
-
-std::vector<uint32_t> render_all(const View &view, const Framebuffer &fb, int width) {
-    const Rect p = view.picture();
-    std::vector<uint32_t> window(static_cast<size_t>(width) * p.y1, 0);
-    view.render(fb, p, &window[static_cast<size_t>(p.y0) * width + p.x0], static_cast<size_t>(width));
-    return window;
 }
 
 TEST(View, WholeScalesShowEveryPixelAsASquare) {
