@@ -39,14 +39,6 @@ template <typename... Args> void trace(const char *format, Args... args) {
     trace_sink(line);
 }
 
-// The picture reaches the display only where the game waits or polls, and only if it changed.
-void present_changes() {
-    if (fb.dirty().empty())
-        return;
-    bgi::screen::present(fb.dirty());
-    fb.clean();
-}
-
 } // namespace
 
 namespace bgi {
@@ -69,7 +61,7 @@ void initgraph(int * /*device*/, int * /*mode*/, const char * /*path*/, int size
 
 void closegraph() {
     trace("closegraph");
-    present_changes();
+    bgi::screen::present(); // the picture reaches the window only where the game waits or polls
     platform::close();
 }
 
@@ -116,12 +108,12 @@ void line(int x0, int y0, int x1, int y1) {
 
 void delay(unsigned int msec) {
     trace("delay %u", msec);
-    present_changes();
+    bgi::screen::present();
     bgi::pace::delay(msec);
 }
 
 bool mouseup() {
-    present_changes();
+    bgi::screen::present();
     platform::pump();
     if (bgi::input().take_release()) {
         trace("mouseup 1");
@@ -142,7 +134,7 @@ int mouseclicky() {
 }
 
 int kbhit() {
-    present_changes();
+    bgi::screen::present();
     platform::pump();
     if (bgi::input().key_waiting()) {
         trace("kbhit 1");

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "bgi/platform/early_start.h"
-#include "game/move_log.h"
 #include "bgi/platform/replay_host.h"
+#include "game/move_log.h"
 #include "replay/script.h"
 #include "replay/session.h"
 
