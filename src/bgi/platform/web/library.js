@@ -152,7 +152,8 @@ mergeInto(LibraryManager.library, {
       HanoiWeb.waking = false;
       if (HanoiWeb.sleep && HanoiWeb.queue.length) HanoiWeb.sleep();
     };
-    HanoiWeb.context = Module.canvas.getContext('2d', { alpha: false });
+    HanoiWeb.context = Module.canvas && Module.canvas.getContext('2d', { alpha: false });
+    if (!HanoiWeb.context) return 0;
     // The layout's size until the browser reports the box's own device pixels.
     var box = Module.canvas.getBoundingClientRect();
     HanoiWeb.width = Math.max(1, Math.round(box.width * devicePixelRatio));
@@ -162,6 +163,7 @@ mergeInto(LibraryManager.library, {
     HEAP32[(size >> 2) + 1] = HanoiWeb.height;
     HanoiWeb.observe();
     HanoiWeb.listen();
+    return 1;
   },
 
   hanoi_web_next_event__deps: ['$HanoiWeb'],

@@ -13,8 +13,9 @@
 #include "bgi/platform/typeface.h"
 
 extern "C" {
-// library.js. Sets the page up and writes the canvas's size in device pixels to size[0..1].
-void hanoi_web_open(int32_t *size);
+// library.js. Sets the page up and writes the canvas's size in device pixels to size[0..1]; 0 when
+// the page has no canvas that can be drawn on.
+int hanoi_web_open(int32_t *size);
 // Takes the oldest queued DOM event into event[0..4] (kind, then its numbers); 0 when none is.
 // A resize has already given the canvas its new size when it is taken.
 int hanoi_web_next_event(int32_t *event);
@@ -65,7 +66,8 @@ void resize(int width, int height) {
 
 void open(int /*width*/, int /*height*/) {
     int32_t size[2] = {1, 1};
-    hanoi_web_open(size);
+    if (hanoi_web_open(size) == 0)
+        report_open_failed("the page has no canvas to draw on");
     resize(size[0], size[1]);
 }
 
