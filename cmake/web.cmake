@@ -1,6 +1,7 @@
-# web.cmake: the web build (emscripten, `make web`). The page: index.html with its script, style
-# and icon, and hanoi.js and hanoi.wasm, the game on the web backend, whose memory file system
-# holds the fonts. The replay tool for node: hanoi-replay.js, one file, on the real file system.
+# web.cmake: the web build (emscripten, `make web`). The page: index.html with its script, style,
+# icons and web app manifest, hanoi.js and hanoi.wasm, the game on the web backend, whose memory
+# file system holds the fonts (hanoi.data), and sw.js, the service worker that keeps the build for
+# offline play. The replay tool for node: hanoi-replay.js, one file, on the real file system.
 set(WEB_LIBRARY ${PROJECT_SOURCE_DIR}/src/bgi/platform/web/library.js)
 
 # The fonts and their licence texts in build-web/fonts; the page preloads the fonts into its memory
@@ -19,11 +20,33 @@ target_link_options(hanoi PRIVATE
   --js-library ${WEB_LIBRARY} ${WEB_PRELOAD})
 set_property(TARGET hanoi APPEND PROPERTY LINK_DEPENDS ${WEB_LIBRARY})
 
-set(WEB_PAGE_FILES web/index.html web/page.js web/page.css data/hanoi.svg)
+set(WEB_PAGE_FILES web/page.js web/page.css web/manifest.webmanifest data/hanoi.svg)
 foreach(file ${WEB_PAGE_FILES})
   get_filename_component(name ${file} NAME)
   configure_file(${file} ${PROJECT_BINARY_DIR}/${name} COPYONLY)
 endforeach()
+
+# The icons (the manifest's at 192 and 512 pixels, favicon.ico), drawn from data/hanoi.svg by the
+# window icons' rasterizer, in a tool built with this machine's own compiler and run here.
+find_program(HANOI_HOST_CXX NAMES c++ g++ REQUIRED)
+set(WEB_ICON_TOOL_SOURCES ${PROJECT_SOURCE_DIR}/web/make_icons.cpp ${PROJECT_SOURCE_DIR}/src/bgi/icon.cpp
+  ${PROJECT_BINARY_DIR}/generated/icon_svg.cpp)
+add_custom_command(OUTPUT hanoi-web-icons
+  COMMAND ${HANOI_HOST_CXX} -std=c++17 -O2 -I${PROJECT_SOURCE_DIR}/src ${WEB_ICON_TOOL_SOURCES} -lpng -o hanoi-web-icons
+  DEPENDS ${WEB_ICON_TOOL_SOURCES} ${PROJECT_SOURCE_DIR}/src/bgi/icon.h
+  COMMENT "Building hanoi-web-icons for the build machine" VERBATIM)
+set(WEB_ICONS ${PROJECT_BINARY_DIR}/icon-192.png ${PROJECT_BINARY_DIR}/icon-512.png ${PROJECT_BINARY_DIR}/favicon.ico)
+add_custom_command(OUTPUT ${WEB_ICONS} COMMAND ./hanoi-web-icons ${PROJECT_BINARY_DIR}
+  DEPENDS ${PROJECT_BINARY_DIR}/hanoi-web-icons COMMENT "Drawing the page's icons" VERBATIM)
+
+# index.html and sw.js, named after the build's content (web/site.cmake), whenever a file changes.
+set(WEB_SITE_SCRIPT ${PROJECT_SOURCE_DIR}/web/site.cmake)
+set(WEB_SITE_INPUTS ${WEB_PAGE_FILES} web/index.html web/sw.js)
+list(TRANSFORM WEB_SITE_INPUTS PREPEND ${PROJECT_SOURCE_DIR}/)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DSITE=${PROJECT_BINARY_DIR} -DSOURCE=${PROJECT_SOURCE_DIR}/web -P ${WEB_SITE_SCRIPT}
+  DEPENDS hanoi ${WEB_ICONS} ${WEB_SITE_INPUTS} ${WEB_SITE_SCRIPT} COMMENT "Naming the page's build" VERBATIM)
+add_custom_target(web_site ALL DEPENDS ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}/sw.js)
 
 # node: no fetch of a separate .wasm (which node 18 and later cannot do from a path), the working
 # directory's files for test.out and the snapshots, and exit statuses that reach the shell.

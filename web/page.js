@@ -1,12 +1,16 @@
-// page.js: the page around the game. Settings for hanoi.js (the canvas, where messages go, what
-// happens when the game waits and ends), window.hanoi for players' tools and tests, the link that
-// downloads the move log and the offer to start again.
+// page.js: the page around the game. It loads the game's files (hanoi.js, hanoi.wasm, hanoi.data)
+// and checks them against this build's sizes and digests before anything runs, says so when they
+// cannot be had, and starts the game with settings for hanoi.js (the canvas, where messages go,
+// what happens when the game waits and ends). Around it: window.hanoi for players' tools and
+// tests, the move log's download, the end-of-game panel, full screen on phones, and the service
+// worker that keeps the build for offline play.
 'use strict';
 
 (function () {
+  var build = document.documentElement.dataset.build;
+  var files = JSON.parse(document.getElementById('hanoi-files').textContent);
   var status = document.getElementById('status');
-  var restart = document.getElementById('restart');
-  var link = document.getElementById('log');
+  var started = false; // the game has drawn its first picture
 
   // The move log, test.out, lives in the page's memory file system, new at every load.
   function moveLog() {
@@ -22,29 +26,145 @@
     moveLog: moveLog,
   };
 
+  // A file that came from the cached build is broken: the cache is dropped (with the service
+  // worker that served it), so that the next load fetches the build anew.
+  function dropCachedBuild() {
+    if (!navigator.serviceWorker || !navigator.serviceWorker.controller) return Promise.resolve();
+    return Promise.all([
+      caches.keys().then(function (keys) {
+        return Promise.all(keys.filter(function (key) { return key.startsWith('hanoi-'); }).map(function (key) {
+          return caches.delete(key);
+        }));
+      }),
+      navigator.serviceWorker.getRegistrations().then(function (registrations) {
+        return Promise.all(registrations.map(function (registration) { return registration.unregister(); }));
+      }),
+    ]);
+  }
+
+  // broken: a file arrived, but not as this build has it.
+  function failed(reason, broken) {
+    if (started) return;
+    console.warn('hanoi: the game could not be loaded: ' + reason);
+    status.textContent = '';
+    (broken ? dropCachedBuild() : Promise.resolve()).catch(function () {}).then(function () {
+      document.getElementById('failed').hidden = false;
+      document.getElementById('reload').focus();
+    });
+  }
+
+  function hex(buffer) {
+    return Array.prototype.map.call(new Uint8Array(buffer), function (byte) {
+      return (byte < 16 ? '0' : '') + byte.toString(16);
+    }).join('');
+  }
+
+  function Broken(message) {
+    this.message = message;
+  }
+
+  // A file of the game, as this build has it: the size, and the digest where the page may compute
+  // one (a secure context).
+  function load(name) {
+    return fetch(name + '?v=' + build).then(function (response) {
+      if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
+      return response.arrayBuffer();
+    }).then(function (body) {
+      if (body.byteLength !== files[name].size)
+        throw new Broken(name + ' has ' + body.byteLength + ' bytes, not ' + files[name].size);
+      if (!window.crypto || !crypto.subtle) return body;
+      return crypto.subtle.digest('SHA-256', body).then(function (digest) {
+        if (hex(digest) !== files[name].sha256) throw new Broken(name + ' is damaged');
+        return body;
+      });
+    });
+  }
+
   window.Module = {
     canvas: document.getElementById('screen'),
     print: function (text) { console.log(text); },
     printErr: function (text) { console.error(text); },
-    onRuntimeInitialized: function () { status.textContent = ''; },
-    onAbort: function () { status.textContent = 'Jocul s-a oprit din cauza unei erori.'; },
+    onAbort: function (what) {
+      if (!started) failed(what);
+      else status.textContent = 'Jocul s-a oprit din cauza unei erori.';
+    },
     // Each time the game starts to wait, 'input' or 'delay MS' as the detail of a hanoi-waiting
     // event on window, sent while the picture is the one that the wait shows.
     onGameWaiting: function (what) {
+      if (!started) {
+        started = true;
+        status.textContent = '';
+      }
       window.dispatchEvent(new CustomEvent('hanoi-waiting', { detail: what }));
     },
     onGameEnd: function () {
       window.hanoi.ended = true;
       status.textContent = 'Jocul s-a încheiat.';
-      restart.hidden = false;
-      restart.focus();
+      document.getElementById('end').hidden = false;
+      document.getElementById('restart').focus();
     },
   };
 
-  // The link downloads the log as it stands at the moment of the click.
-  link.addEventListener('click', function () {
-    if (link.href.startsWith('blob:')) URL.revokeObjectURL(link.href);
-    link.href = URL.createObjectURL(new Blob([moveLog()], { type: 'text/plain' }));
+  // A new build's service worker takes over once installed: this page has all its files.
+  function handOver(registration) {
+    var ask = function () {
+      if (registration.waiting) registration.waiting.postMessage('take over');
+    };
+    ask();
+    registration.addEventListener('updatefound', function () {
+      var worker = registration.installing;
+      worker.addEventListener('statechange', function () {
+        if (worker.state === 'installed') ask();
+      });
+    });
+  }
+
+  // The checked files, kept in this build's cache (where the page came from the network) for the
+  // service worker, which then fetches only the rest of the build.
+  function keep(bodies) {
+    if (!window.caches || !navigator.serviceWorker) return;
+    var kept = navigator.serviceWorker.controller ? Promise.resolve() : caches.open('hanoi-' + build).then(function (cache) {
+      return Promise.all(Object.keys(bodies).map(function (name) {
+        return cache.put(new URL(name, location.href), new Response(bodies[name]));
+      }));
+    });
+    kept.then(function () { return navigator.serviceWorker.register('sw.js'); }).then(handOver).catch(function (error) {
+      console.warn('hanoi: the page will not be kept for offline play: ' + error);
+    });
+  }
+
+  Promise.all(['hanoi.js', 'hanoi.wasm', 'hanoi.data'].map(load)).then(function (bodies) {
+    Module.wasmBinary = bodies[1];
+    Module.getPreloadedPackage = function () { return bodies[2]; };
+    var script = document.createElement('script');
+    script.src = URL.createObjectURL(new Blob([bodies[0]], { type: 'text/javascript' }));
+    script.onerror = function () { failed('hanoi.js did not run'); };
+    document.body.appendChild(script);
+    keep({ 'hanoi.js': bodies[0], 'hanoi.wasm': bodies[1], 'hanoi.data': bodies[2] });
+  }).catch(function (error) { failed(error.message, error instanceof Broken); });
+
+  // A script error before the game has started leaves it unable to start.
+  window.addEventListener('error', function (event) { failed(event.message); });
+
+  // The links download the log as it stands at the moment of the click.
+  ['log', 'end-log'].forEach(function (id) {
+    var link = document.getElementById(id);
+    link.addEventListener('click', function () {
+      if (link.href.startsWith('blob:')) URL.revokeObjectURL(link.href);
+      link.href = URL.createObjectURL(new Blob([moveLog()], { type: 'text/plain' }));
+    });
   });
-  restart.addEventListener('click', function () { location.reload(); });
+  document.getElementById('restart').addEventListener('click', function () { location.reload(); });
+  document.getElementById('reload').addEventListener('click', function () { location.reload(); });
+
+  // Full screen, held sideways where the browser allows it; where it does not, the hint alone.
+  var game = document.getElementById('game'), fullscreen = document.getElementById('fullscreen');
+  if (document.fullscreenEnabled && game.requestFullscreen) {
+    fullscreen.hidden = false;
+    fullscreen.addEventListener('click', function () {
+      game.requestFullscreen({ navigationUI: 'hide' }).then(function () {
+        if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
+      }).catch(function () {});
+    });
+  }
 })();
