@@ -2,8 +2,14 @@
 // a given size and device-pixel ratio. The page's own hanoi-waiting events are logged with what
 // the game waits for, how many input events the page had received by then, and the canvas's
 // picture and size at that moment; a test waits for a logged wait, never for a length of time.
+// Every request of the page that fails is logged too.
 'use strict';
-const { connect, evaluate, until } = require('./browser');
+const assert = require('assert');
+const path = require('path');
+const { connect, evaluate, launch, until } = require('./browser');
+const { serve } = require('./server');
+
+const WEB_BUILD = path.resolve(process.env.HANOI_WEB_BUILD || 'build-web');
 
 // Runs in the page before its own scripts.
 const INSTRUMENT = `(() => {
@@ -33,15 +39,31 @@ function hashRgb(rgb) {
 class GamePage {
   // A tab of width x height CSS pixels at device-pixel ratio scale (a phone's with touch when
   // mobile), showing url.
-  static async open(port, url, { width, height, scale = 1, mobile = false } = {}) {
+  // With start false, open returns once the page has loaded, whether or not the game starts.
+  static async open(port, url, { width, height, scale = 1, mobile = false, start = true } = {}) {
     const page = new GamePage();
     Object.assign(page, await connect(port));
+    page.failures = []; // "STATUS URL" of every request that failed
+    page.client.Network.responseReceived(({ response }) => {
+      if (response.status >= 400) page.failures.push(`${response.status} ${response.url}`);
+    });
+    page.client.Network.loadingFailed(({ errorText, canceled }) => {
+      if (!canceled) page.failures.push(errorText);
+    });
+    await page.client.Network.enable();
     await page.client.Page.addScriptToEvaluateOnNewDocument({ source: INSTRUMENT });
     await page.resize({ width, height, scale, mobile });
     if (mobile) await page.client.Emulation.setTouchEmulationEnabled({ enabled: true, maxTouchPoints: 5 });
     await page.client.Page.navigate({ url });
-    await page.started();
+    if (start) await page.started();
+    else await until(page.client, 'document.readyState === "complete"', 'the page to load');
     return page;
+  }
+
+  // The page loaded anew.
+  async reload() {
+    await this.client.Page.reload();
+    await this.started();
   }
 
   // Once the page has loaded and the game has started (it has waited once).
@@ -125,7 +147,53 @@ class GamePage {
     return count;
   }
 
+  // The centre of the element matching selector, when it is shown: { x, y }, or null.
+  async centre(selector) {
+    return this.eval(`(() => { const e = document.querySelector(${JSON.stringify(selector)});
+      const r = e && e.getBoundingClientRect();
+      return r && r.width > 0 && r.height > 0 ? { x: r.left + r.width / 2, y: r.top + r.height / 2 } : null; })()`);
+  }
+
   close() { return this.client.close(); }
 }
 
-module.exports = { GamePage, hashRgb };
+const KEYS = {
+  q: { key: 'q', code: 'KeyQ', vk: 81, text: 'q' },
+  Enter: { key: 'Enter', code: 'Enter', vk: 13, text: '\r' },
+  Escape: { key: 'Escape', code: 'Escape', vk: 27 },
+  Backspace: { key: 'Backspace', code: 'Backspace', vk: 8 },
+  Tab: { key: 'Tab', code: 'Tab', vk: 9 },
+  Left: { key: 'ArrowLeft', code: 'ArrowLeft', vk: 37 },
+  Shift: { key: 'Shift', code: 'ShiftLeft', vk: 16 },
+  F1: { key: 'F1', code: 'F1', vk: 112 },
+};
+
+// Runs body(page, site) on a page served from root (the web build unless told) in a fresh browser,
+// in a viewport of width x height CSS pixels at device-pixel ratio scale; with box, the viewport
+// is made as large as it takes for the canvas's box to be box.width x box.height. Afterwards no
+// console error may have been logged and no request may have failed but those of expected.
+async function withPage({ root = WEB_BUILD, width, height, scale = 1, mobile = false, box, start = true, expected = [] },
+  body) {
+  const site = await serve(root);
+  const browser = await launch({ width, height });
+  let page;
+  try {
+    page = await GamePage.open(browser.port, site.url, { width, height, scale, mobile, start });
+    if (box) {
+      const around = { width: width - page.box.width, height: height - page.box.height };
+      await page.resize({ width: box.width + around.width, height: box.height + around.height, scale });
+      await page.reload();
+      assert.deepStrictEqual([page.box.width, page.box.height], [box.width, box.height], 'the canvas box');
+    }
+    await body(page, site);
+    const unexpected = (list) => list.filter((entry) => !expected.some((pattern) => pattern.test(entry)));
+    assert.deepStrictEqual(unexpected(page.errors), [], 'errors in the browser console');
+    assert.deepStrictEqual(unexpected(page.failures), [], 'requests that failed');
+  } finally {
+    if (page) await page.close().catch(() => {});
+    await browser.close();
+    site.close();
+  }
+}
+
+module.exports = { GamePage, KEYS, WEB_BUILD, hashRgb, withPage };

@@ -9,12 +9,10 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { test } = require('node:test');
-const { launch, until } = require('./browser');
-const { GamePage, hashRgb } = require('./game_page');
+const { until } = require('./browser');
+const { KEYS, hashRgb, withPage } = require('./game_page');
 const { readPng } = require('./png');
-const { serve } = require('./server');
 
-const WEB_BUILD = path.resolve(process.env.HANOI_WEB_BUILD || 'build-web');
 const REPLAY = process.env.HANOI_REPLAY || 'build/hanoi-replay';
 const PNG_PROBE = process.env.PNG_PROBE || 'build/tests/png_probe';
 
@@ -73,41 +71,6 @@ function replaySnapshots(session) {
     },
     close: () => fs.rmSync(dir, { recursive: true, force: true }),
   };
-}
-
-const KEYS = {
-  q: { key: 'q', code: 'KeyQ', vk: 81, text: 'q' },
-  Enter: { key: 'Enter', code: 'Enter', vk: 13, text: '\r' },
-  Escape: { key: 'Escape', code: 'Escape', vk: 27 },
-  Backspace: { key: 'Backspace', code: 'Backspace', vk: 8 },
-  Tab: { key: 'Tab', code: 'Tab', vk: 9 },
-  Left: { key: 'ArrowLeft', code: 'ArrowLeft', vk: 37 },
-  Shift: { key: 'Shift', code: 'ShiftLeft', vk: 16 },
-  F1: { key: 'F1', code: 'F1', vk: 112 },
-};
-
-// A page in a viewport of width x height CSS pixels at device-pixel ratio scale; with box, the
-// viewport is made as large as it takes for the canvas's box to be box.width x box.height.
-async function withPage({ width, height, scale = 1, box }, body) {
-  const site = await serve(WEB_BUILD);
-  const browser = await launch({ width, height });
-  let page;
-  try {
-    page = await GamePage.open(browser.port, site.url, { width, height, scale });
-    if (box) {
-      const around = { width: width - page.box.width, height: height - page.box.height };
-      await page.resize({ width: box.width + around.width, height: box.height + around.height, scale });
-      await page.client.Page.reload();
-      await page.started();
-      assert.deepStrictEqual([page.box.width, page.box.height], [box.width, box.height], 'the canvas box');
-    }
-    await body(page);
-    assert.deepStrictEqual(page.errors, [], 'errors in the browser console');
-  } finally {
-    if (page) await page.close().catch(() => {});
-    await browser.close();
-    site.close();
-  }
 }
 
 // The canvas at the latest wait shows picture(name), RGB bytes at the canvas's size.

@@ -1,5 +1,6 @@
 // server.js: a static file server on 127.0.0.1 for the web build, on a free port, gzip-compressing
-// what it sends as a web server would. Used by the browser tests and benchmarks.
+// what it sends as a web server would, and counting what it was asked for and what it sent. Used
+// by the browser tests and benchmarks.
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -13,12 +14,20 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.svg': 'image/svg+xml',
   '.data': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
+  '.ico': 'image/x-icon',
+  '.txt': 'text/plain; charset=utf-8',
 };
 
-// Serves root; resolves to { url, close() } once listening.
+// Serves root; resolves to { url, requests, sent(), close() } once listening: requests lists the
+// paths asked for (their query left off), sent() the bytes sent so far.
 function serve(root) {
+  const requests = [];
+  let sent = 0;
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    requests.push(name);
     const file = path.join(root, path.normalize(name === '/' ? '/index.html' : name));
     if (!file.startsWith(root + path.sep)) {
       response.writeHead(403).end();
@@ -34,12 +43,13 @@ function serve(root) {
         headers['Content-Encoding'] = 'gzip';
         body = zlib.gzipSync(body);
       }
+      sent += body.length;
       response.writeHead(200, headers).end(body);
     });
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
-      resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() });
+      resolve({ url: `http://127.0.0.1:${server.address().port}/`, requests, sent: () => sent, close: () => server.close() });
     });
   });
 }

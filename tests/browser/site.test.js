@@ -1,0 +1,227 @@
+// site.test.js: the page around the game in headless Chromium (node --test): what it says, the
+// end of the game, phones, the web app manifest and icons, offline play from the service worker's
+// cache, a new build taking the cached one's place, and game files that fail to load.
+// HANOI_WEB_BUILD is the web build's folder; CMAKE the cmake that names a changed build, as the
+// web build does (web/site.cmake).
+'use strict';
+const assert = require('assert');
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const { test } = require('node:test');
+const { until } = require('./browser');
+const { KEYS, WEB_BUILD, withPage } = require('./game_page');
+
+const CMAKE = process.env.CMAKE || 'cmake';
+const WEB_SOURCE = path.join(__dirname, '..', '..', 'web');
+
+// A copy of the web build's site in a folder of its own, which the caller removes.
+function copySite() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'hanoi-site-'));
+  fs.cpSync(WEB_BUILD, dir, { recursive: true, filter: (source) => path.basename(source) !== 'CMakeFiles' });
+  return dir;
+}
+
+const buildOf = (dir) => /data-build="([0-9a-f]+)"/.exec(fs.readFileSync(path.join(dir, 'index.html'), 'utf8'))[1];
+
+function get(url) {
+  return new Promise((resolve, reject) => {
+    http.get(url, (response) => {
+      const chunks = [];
+      response.on('data', (chunk) => chunks.push(chunk));
+      response.on('end', () => resolve({ status: response.statusCode, body: Buffer.concat(chunks) }));
+    }).on('error', reject);
+  });
+}
+
+const controlled = (page) =>
+  until(page.client, 'navigator.serviceWorker.controller !== null', 'the service worker to take the page over');
+
+// Runs action, which loads the page anew, and waits for the new page's game to start.
+async function reloadedBy(page, action) {
+  await page.eval('window.__before = true');
+  await action();
+  await until(page.client, '!window.__before && document.readyState === "complete"', 'the page to load again');
+  await page.started();
+}
+
+// PLAY, one disk, moved to the middle tower: the victory, then the menu again.
+async function winOneDisk(page, press) {
+  await page.next('input');
+  for (const [x, y] of [[400, 420], [250, 200]]) {
+    await press(x, y); // >> PLAY, then the digit 1
+    await page.next('input');
+  }
+  await press(250, 525); // the disk
+  await press(650, 400); // the middle tower's peg
+  await page.next('delay 3000');
+  await page.next('input');
+  assert.strictEqual(await page.eval('hanoi.moveLog()'), '1 2\n');
+}
+
+test('the page says what the game is, in Romanian and in English, and installs as an app', async () => {
+  await withPage({ width: 1300, height: 740 }, async (page, site) => {
+    const text = await page.eval(`(() => {
+      const of = (selector) => [...document.querySelectorAll(selector)].map((e) => e.textContent).join(' ').replace(/\\s+/g, ' ');
+      const about = document.getElementById('about').getBoundingClientRect();
+      return { lang: document.documentElement.lang, heading: of('h1'), headingEn: of('h1 [lang=en]'),
+               ro: of('#about [lang=ro]'), en: of('#about [lang=en]'), belowTheFold: about.top >= innerHeight }; })()`);
+    assert.strictEqual(text.lang, 'ro');
+    assert.match(text.heading, /^Turnurile din Hanoi/);
+    assert.strictEqual(text.headingEn, 'The Towers of Hanoi');
+    for (const [ro, en] of [['discul de sus al unui turn, apoi pe tija altui turn', 'top disk of a tower, then on another tower'],
+      ['nu se trag', 'not dragged'], ['mutările făcute și numărul minim', 'moves made and the minimum'],
+      ['Orice literă tastată încheie jocul', 'Typing any letter ends the game']]) {
+      assert.ok(text.ro.includes(ro), `the caption lacks "${ro}": ${text.ro}`);
+      assert.ok(text.en.includes(en), `the English caption lacks "${en}": ${text.en}`);
+    }
+    // The caption waits below the fold, one link away: the canvas keeps the window above the footer.
+    assert.ok(text.belowTheFold);
+    assert.deepStrictEqual([page.box.width, page.box.height], [1300, 700]);
+    assert.ok(await page.centre('footer a[href="#about"]'), 'no link to the caption');
+
+    await controlled(page);
+    const manifest = await page.client.Page.getAppManifest();
+    assert.deepStrictEqual(manifest.errors, []);
+    const data = JSON.parse(manifest.data);
+    assert.deepStrictEqual([data.name, data.display, data.orientation, data.icons.map((icon) => icon.sizes)],
+      ['Turnurile din Hanoi', 'fullscreen', 'landscape', ['192x192', '512x512']]);
+    assert.deepStrictEqual((await page.client.Page.getInstallabilityErrors()).installabilityErrors, []);
+
+    // The icons are the game's picture (data/hanoi.svg): transparent rounded corners, and the
+    // yellow disk, drawn at each size.
+    const icons = await page.eval(`Promise.all(['icon-192.png', 'icon-512.png'].map(async (name) => {
+      const bitmap = await createImageBitmap(await (await fetch(name)).blob());
+      const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+      context.drawImage(bitmap, 0, 0);
+      const at = (x, y) => [...context.getImageData(x * bitmap.width / 128, y * bitmap.height / 128, 1, 1).data];
+      return { name, size: [bitmap.width, bitmap.height], corner: at(0, 0)[3], disk: at(24, 82) }; }))`);
+    assert.deepStrictEqual(icons, [
+      { name: 'icon-192.png', size: [192, 192], corner: 0, disk: [255, 255, 0, 255] },
+      { name: 'icon-512.png', size: [512, 512], corner: 0, disk: [255, 255, 0, 255] },
+    ]);
+    // /favicon.ico: the picture at 16, 32 and 48 pixels, each image a PNG file.
+    const favicon = await get(`${site.url}favicon.ico`);
+    assert.strictEqual(favicon.status, 200);
+    const images = [];
+    for (let i = 0; i < favicon.body.readUInt16LE(4); ++i) {
+      const entry = 6 + 16 * i, offset = favicon.body.readUInt32LE(entry + 12);
+      images.push([favicon.body[entry], favicon.body.toString('latin1', offset + 1, offset + 4)]);
+    }
+    assert.deepStrictEqual(images, [[16, 'PNG'], [32, 'PNG'], [48, 'PNG']]);
+  });
+});
+
+test('after one visit the page plays offline, and its end panel starts the game again with an empty log', async () => {
+  await withPage({ width: 1300, height: 740, expected: [/ERR_INTERNET_DISCONNECTED/] }, async (page) => {
+    await controlled(page);
+    await page.client.Network.emulateNetworkConditions({ offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    await page.reload();
+    assert.strictEqual(await page.eval('fetch("not-of-the-page").then(() => "online", () => "offline")'), 'offline');
+    await page.next('delay 3000');
+    await winOneDisk(page, (x, y) => page.click(x, y));
+
+    await page.key(KEYS.q);
+    await until(page.client, 'hanoi.ended', 'the game to end');
+    const end = await page.eval(`(() => {
+      const panel = document.getElementById('end'), canvas = document.querySelector('canvas').getBoundingClientRect();
+      const middle = document.elementFromPoint(canvas.left + canvas.width / 2, canvas.top + canvas.height / 2);
+      return { text: document.getElementById('end-title').textContent, log: document.getElementById('end-log').textContent,
+               over: panel.contains(middle), canvas: canvas.width > 0 }; })()`);
+    assert.deepStrictEqual(end, { text: 'Jocul s-a încheiat. The game has ended.', log: 'Descarcă mutările (test.out)', over: true, canvas: true });
+    await reloadedBy(page, async () => page.clickAt(await page.centre('#restart')));
+    assert.strictEqual(await page.eval('hanoi.moveLog()'), '');
+    assert.strictEqual(await page.eval('document.getElementById("end").hidden'), true);
+  });
+});
+
+test('on a phone: a hint to turn it while upright, the whole screen when sideways, and taps that play', async () => {
+  await withPage({ width: 390, height: 844, scale: 3, mobile: true }, async (page) => {
+    const upright = await page.eval(`(() => {
+      const hint = document.getElementById('turn'), r = hint.getBoundingClientRect();
+      const canvas = document.querySelector('canvas').getBoundingClientRect();
+      return { hint: getComputedStyle(hint).display !== 'none' && r.top >= 0 && r.bottom <= innerHeight,
+               text: hint.querySelector('p').textContent, canvas: canvas.top >= 0 && canvas.bottom <= innerHeight }; })()`);
+    assert.deepStrictEqual(upright, { hint: true, text: 'Rotiți telefonul pe orizontală pentru a juca. Turn your phone sideways to play.', canvas: true });
+
+    await page.resize({ width: 844, height: 390, scale: 3, mobile: true });
+    await until(page.client, 'document.querySelector("canvas").width === 2532', 'the canvas at the screen\'s size');
+    await page.measure();
+    assert.deepStrictEqual(page.box, { left: 0, top: 0, width: 844, height: 390, backing: [2532, 1170] });
+    assert.strictEqual(await page.eval('getComputedStyle(document.getElementById("turn")).display'), 'none');
+    await winOneDisk(page, (x, y) => page.tap(x, y));
+  });
+});
+
+// Each broken site: the page says that the game could not be loaded and offers a reload; the game
+// never runs (no picture, no wait); no "Se încarcă…" is left.
+const BROKEN = [
+  { name: 'a truncated hanoi.data', spoil: (dir) => fs.truncateSync(path.join(dir, 'hanoi.data'), 400000) },
+  { name: 'a zeroed hanoi.data', spoil: (dir) => fs.writeFileSync(path.join(dir, 'hanoi.data'), Buffer.alloc(fs.statSync(path.join(dir, 'hanoi.data')).size)) },
+  { name: 'a missing hanoi.js', spoil: (dir) => fs.rmSync(path.join(dir, 'hanoi.js')), expected: [/404/] },
+];
+for (const c of BROKEN) {
+  test(`a site with ${c.name}: the page says so, and nothing runs`, async () => {
+    const dir = copySite();
+    c.spoil(dir);
+    try {
+      await withPage({ root: dir, width: 1300, height: 740, start: false, expected: c.expected }, async (page) => {
+        await until(page.client, '!document.getElementById("failed").hidden', 'the page to tell');
+        const state = await page.eval(`({ text: document.querySelector('#failed p').textContent, waits: __test.waits.length,
+          status: document.getElementById('status').textContent, reload: !!document.getElementById('reload').offsetWidth })`);
+        assert.deepStrictEqual(state, { text: 'Jocul nu a putut fi încărcat. The game could not be loaded.', waits: 0, status: '', reload: true });
+      });
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
+}
+
+test('a broken cached build is dropped, and the reload fetches the build anew', async () => {
+  await withPage({ width: 1300, height: 740, expected: [] }, async (page) => {
+    await controlled(page);
+    await page.eval(`(async () => {
+      const cache = await caches.open((await caches.keys()).find((key) => key.startsWith('hanoi-')));
+      const url = new URL('hanoi.data', location.href).href;
+      await cache.put(url, new Response((await (await cache.match(url)).arrayBuffer()).slice(0, 1000)));
+    })()`);
+    await page.eval('window.__before = true');
+    await page.client.Page.reload();
+    await until(page.client, '!window.__before && !document.getElementById("failed").hidden', 'the page to tell');
+    assert.deepStrictEqual(await page.eval(`(async () => ({
+      caches: (await caches.keys()).filter((key) => key.startsWith('hanoi-')),
+      workers: (await navigator.serviceWorker.getRegistrations()).length }))()`), { caches: [], workers: 0 });
+    await reloadedBy(page, async () => page.clickAt(await page.centre('#reload')));
+    await page.next('delay 3000');
+    await controlled(page);
+  });
+});
+
+test('a rebuilt page is served whole from the new build\'s cache', async () => {
+  const dir = copySite();
+  try {
+    await withPage({ root: dir, width: 1300, height: 740 }, async (page, site) => {
+      await controlled(page);
+      const old = buildOf(dir);
+      fs.appendFileSync(path.join(dir, 'page.css'), '\nfooter { color: rgb(1, 2, 3); }\n');
+      execFileSync(CMAKE, [`-DSITE=${dir}`, `-DSOURCE=${WEB_SOURCE}`, '-P', path.join(WEB_SOURCE, 'site.cmake')]);
+      const build = buildOf(dir);
+      assert.notStrictEqual(build, old);
+      // The old build serves this load; the new one installs meanwhile and takes its place.
+      await page.reload();
+      assert.strictEqual(await page.eval('document.documentElement.dataset.build'), old);
+      await until(page.client, `caches.keys().then((keys) => JSON.stringify(keys) === '["hanoi-${build}"]')`,
+        'the new build\'s cache to replace the old one');
+      site.requests.length = 0;
+      await page.reload();
+      assert.deepStrictEqual(await page.eval(`({ build: document.documentElement.dataset.build,
+        colour: getComputedStyle(document.querySelector('footer')).color })`), { build, colour: 'rgb(1, 2, 3)' });
+      await page.next('delay 3000');
+      assert.deepStrictEqual(site.requests.filter((name) => name !== '/sw.js'), [], 'files fetched from the network');
+    });
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
