@@ -1,7 +1,9 @@
 // browser.js WEB_BUILD: the page's measurements in headless Chromium, served from 127.0.0.1 with
-// gzip. Prints "name value" lines: load to the title picture (one line per load), the bytes sent,
-// the CPU of the whole browser while the menu waits, how long 1000 clicks on the menu take against
-// as many on a blank page, and delay(300)'s overshoot.
+// gzip. Prints "name value" lines: the bytes a first visit takes (the service worker's copy of
+// the build included), the CPU of the whole browser and of the page's own thread while the menu
+// waits, how long 1000 clicks on the menu take against as many on a blank page, load to the title
+// picture from the network and, offline, from the service worker's cache (one line per load), and
+// delay(300)'s overshoot.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -46,25 +48,31 @@ async function main() {
     const { client } = await connect(browser.port);
     await client.Network.enable();
     await client.Network.setCacheDisabled({ cacheDisabled: true });
-    let sent = 0;
-    client.Network.loadingFinished(({ encodedDataLength }) => { sent += encodedDataLength; });
+    const offline = (on) => client.Network.emulateNetworkConditions({ offline: on, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    const loads = async (name) => {
+      for (let i = 0; i < LOADS; ++i) {
+        await client.Page.navigate({ url: `${site.url}?${name}=${i}` });
+        const ms = await until(client, 'window.Module && Module.firstPictureMs', 'the title picture');
+        console.log(`${name} ${ms.toFixed(1)}`);
+      }
+    };
 
-    for (let i = 0; i < LOADS; ++i) {
-      sent = 0;
-      await client.Page.navigate({ url: `${site.url}?load=${i}` });
-      const ms = await until(client, 'window.Module && Module.firstPictureMs', 'the title picture');
-      console.log(`web_load_ms ${ms.toFixed(1)}`);
-    }
-    await until(client, 'document.readyState === "complete"', 'the page to load');
-    console.log(`web_transfer_kb ${(sent / 1024).toFixed(1)}`);
+    // The first visit, until the service worker has taken the page over with its copy of the build.
+    await client.Page.navigate({ url: site.url });
+    await until(client, 'navigator.serviceWorker.controller && window.Module && Module.firstPictureMs', 'the first visit');
+    console.log(`web_transfer_kb ${(site.sent() / 1024).toFixed(1)}`);
 
-    // The last load reaches its menu 7.1 s after the start; then the whole browser is measured.
+    // The first visit reaches its menu 7.1 s after the start; then the whole browser is measured,
+    // and the page's own thread (the time its tasks took).
     await until(client, 'performance.now() > 9000', 'the menu');
-    const hz = 100, seconds = 8; // Linux reports ticks at USER_HZ, 100 a second
-    const before = groupTicks(browser.process.pid);
+    const hz = 100, seconds = 16; // Linux reports ticks at USER_HZ, 100 a second
+    const taskSeconds = async () => (await client.Performance.getMetrics()).metrics.find((m) => m.name === 'TaskDuration').value;
+    await client.Performance.enable();
+    const before = groupTicks(browser.process.pid), tasksBefore = await taskSeconds();
     await sleep(seconds * 1000);
-    const after = groupTicks(browser.process.pid);
+    const after = groupTicks(browser.process.pid), tasksAfter = await taskSeconds();
     console.log(`web_cpu_menu ${((100 * (after - before)) / hz / seconds).toFixed(2)}`);
+    console.log(`web_cpu_page_menu ${((100 * (tasksAfter - tasksBefore)) / seconds).toFixed(3)}`);
 
     // Clicks on a dead spot of the menu (area pixel 100, 650 of the 1300 x 700 canvas), until the
     // game has handled the last of them and waits again (on the page's clock); then as many on a
@@ -76,6 +84,15 @@ async function main() {
       return performance.now(); })()`);
     await clicks(client, 100.5, 650.5);
     const gameMs = (await until(client, `bench.handled === ${CLICKS} && bench.at`, 'the game to handle the clicks')) - start;
+
+    // Loads from the network (the service worker bypassed), then offline from its cache.
+    await client.Network.setBypassServiceWorker({ bypass: true });
+    await loads('web_load_ms');
+    await client.Network.setBypassServiceWorker({ bypass: false });
+    await offline(true);
+    await loads('web_load_offline_ms');
+    await offline(false);
+
     await client.Page.navigate({ url: 'about:blank' });
     await until(client, 'document.readyState === "complete"', 'the blank page');
     const blankMs = await clicks(client, 100.5, 650.5);
