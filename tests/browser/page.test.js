@@ -254,7 +254,7 @@ test('the canvas follows resizes, and a zoom that changes its pixel ratio', asyn
       for (const { width, height, scale, backing, picture } of [
         { width: 1300, height: 700, scale: 2, backing: [2600, 1400], picture: (name) => shot.doubled(name) },
         { width: 1950, height: 1050, scale: 1, backing: [1950, 1050], picture: (name) => shot.view(name, 1950, 1050) },
-        { width: 650, height: 525, scale: 3, backing: [1950, 1575], picture: (name) => shot.view(name, 1950, 1575) },
+        { width: 975, height: 788, scale: 2, backing: [1950, 1576], picture: (name) => shot.view(name, 1950, 1576) },
       ]) {
         await page.resize({ width, height: height + around, scale });
         const wait = await page.next('input', backing);
@@ -265,7 +265,7 @@ test('the canvas follows resizes, and a zoom that changes its pixel ratio', asyn
       // Clicks map through the latest size: >> AJUTOR, on the picture between black bands.
       await page.click(600, 565);
       await page.next('delay 500');
-      await assertPicture(page, await page.next('input'), (name) => shot.view(name, 1950, 1575), 'help');
+      await assertPicture(page, await page.next('input'), (name) => shot.view(name, 1950, 1576), 'help');
     });
   } finally {
     shot.close();

@@ -144,7 +144,7 @@ test('on a phone: a hint to turn it while upright, the whole screen when sideway
       const canvas = document.querySelector('canvas').getBoundingClientRect();
       return { hint: getComputedStyle(hint).display !== 'none' && r.top >= 0 && r.bottom <= innerHeight,
                text: hint.querySelector('p').textContent, canvas: canvas.top >= 0 && canvas.bottom <= innerHeight }; })()`);
-    assert.deepStrictEqual(upright, { hint: true, text: 'Rotiți telefonul pe orizontală pentru a juca. Turn your phone sideways to play.', canvas: true });
+    assert.deepStrictEqual(upright, { hint: true, text: 'Rotiți dispozitivul pe orizontală pentru a juca. Turn your device sideways to play.', canvas: true });
 
     await page.resize({ width: 844, height: 390, scale: 3, mobile: true });
     await until(page.client, 'document.querySelector("canvas").width === 2532', 'the canvas at the screen\'s size');
