@@ -55,7 +55,7 @@ row "start-up to the title screen, median (ms)" "$(value startup_ms)" "<" 100
 row "replay speed (x real time)" "$(value replay_speedup)" ">=" 200
 if [ -n "${2:-}" ]; then
   row "page load to the title picture, median (ms)" "$(value web_load_ms)" "<=" 300
-  row "page load to the title offline, from the cache (ms)" "$(value web_load_offline_ms)" "<=" 200
+  row "page load to the title offline, cached (ms)" "$(value web_load_offline_ms)" "<=" 200
   row "first visit transfer, gzip, with the cache (KB)" "$(value web_transfer_kb)" "<=" 688.6
   row "browser CPU while the menu waits (% of a core)" "$(value web_cpu_menu)" "<=" 0.5
   row "the page's thread while the menu waits (%)" "$(value web_cpu_page_menu)" "<=" 0.5

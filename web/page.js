@@ -10,7 +10,7 @@
   var build = document.documentElement.dataset.build;
   var files = JSON.parse(document.getElementById('hanoi-files').textContent);
   var status = document.getElementById('status');
-  var started = false; // the game has drawn its first picture
+  var started = false; // the game has drawn its first picture and waited
 
   // The move log, test.out, lives in the page's memory file system, new at every load.
   function moveLog() {
