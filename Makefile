@@ -28,11 +28,12 @@ deps-run:
 	@bash scripts/install-deps.sh run
 
 # A first configure without the test packages leaves the tests out; configure-all puts them in.
+# Installed, the programs go where Debian keeps games.
 configure: deps-run
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DHANOI_GAMES_DIR=games >/dev/null
 
 configure-all: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DBUILD_TESTING=ON >/dev/null
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DHANOI_GAMES_DIR=games -DBUILD_TESTING=ON >/dev/null
 
 # The game and the replay tool; the tests are built by make test, the benchmarks by make bench.
 build: configure
