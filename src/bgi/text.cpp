@@ -75,7 +75,8 @@ class Fonts {
                 missing += std::string(missing.empty() ? "" : ", ") + kTypefaces[t].family;
         }
         std::fprintf(stderr, "hanoi: no font file found for %s; text in it is drawn as empty boxes\n", missing.c_str());
-        platform::fonts_missing(std::none_of(faces_.begin(), faces_.end(), [](const auto &face) { return face != nullptr; }));
+        platform::fonts_missing(
+            std::none_of(faces_.begin(), faces_.end(), [](const auto &face) { return face != nullptr; }));
     }
 
     std::array<std::unique_ptr<FontFace>, kTypefaceCount> faces_;
