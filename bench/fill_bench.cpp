@@ -18,13 +18,14 @@ template <typename Step> double per_second(Step step) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     long count = 0;
-    double elapsed = 0;
-    for (; elapsed < kSeconds; elapsed = std::chrono::duration<double>(Clock::now() - start).count()) {
+    for (;;) {
         for (int i = 0; i < 16; ++i)
             step(count + i);
         count += 16;
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        if (elapsed >= kSeconds)
+            return static_cast<double>(count) / elapsed;
     }
-    return static_cast<double>(count) / elapsed;
 }
 
 // Keeps the compiler from dropping stores that nothing reads.

@@ -31,7 +31,8 @@ class Framebuffer {
     void blend(int x, int y, uint32_t rgb, unsigned coverage) {
         if (x < 0 || y < 0 || x >= width_ || y >= height_ || coverage == 0)
             return;
-        uint32_t &p = pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+        uint32_t &p =
+            pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
         if (coverage >= 255) {
             p = rgb;
             return;

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "bgi/platform/early_start.h"
-#include "game/move_log.h"
 #include "bgi/platform/replay_host.h"
+#include "game/move_log.h"
 #include "replay/script.h"
 #include "replay/session.h"
 
@@ -57,7 +57,8 @@ BGI_EARLY_START(boot) {
         if (args.size() == 1 && args[0] == "--help") {
             errno = 0;
             if (std::fputs(kUsage, stdout) == EOF || std::fflush(stdout) != 0 || std::ferror(stdout)) {
-                std::fprintf(stderr, "hanoi-replay: cannot write the usage: %s\n", std::strerror(errno != 0 ? errno : EIO));
+                std::fprintf(stderr, "hanoi-replay: cannot write the usage: %s\n",
+                             std::strerror(errno != 0 ? errno : EIO));
                 std::exit(replay::kTraceFailed);
             }
             std::exit(0);

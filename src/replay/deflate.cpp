@@ -19,8 +19,8 @@ constexpr std::array<uint16_t, 29> kLengthBase = {3,  4,  5,  6,  7,  8,  9,  10
                                                   31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr std::array<uint8_t, 29> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                                   2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::array<uint16_t, 30> kDistanceBase = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,
-                                                    33,  49,  65,  97,  129, 193,  257,  385,  513,  769,
+constexpr std::array<uint16_t, 30> kDistanceBase = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                                    33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
                                                     1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 constexpr std::array<uint8_t, 30> kDistanceExtra = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                                     6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
@@ -208,7 +208,8 @@ void write_block(BitWriter &bits, const std::vector<Symbol> &symbols, bool last)
             bits.put(static_cast<uint32_t>(extra), symbol == 16 ? 2 : symbol == 17 ? 3 : 7);
     }
 
-    const std::vector<uint16_t> literal_codes = codes_for(literal_lengths), distance_codes = codes_for(distance_lengths);
+    const std::vector<uint16_t> literal_codes = codes_for(literal_lengths),
+                                distance_codes = codes_for(distance_lengths);
     for (const Symbol &s : symbols) {
         if (s.distance == 0) {
             bits.put(literal_codes[s.value], literal_lengths[s.value]);
@@ -245,7 +246,8 @@ uint32_t adler32(const uint8_t *data, std::size_t size) {
 // first three bytes hash alike, else a literal.
 class Matcher {
   public:
-    Matcher(const uint8_t *data, std::size_t size) : data_(data), size_(size), head_(1 << kHashBits, -1), prev_(kWindow) {}
+    Matcher(const uint8_t *data, std::size_t size)
+        : data_(data), size_(size), head_(1 << kHashBits, -1), prev_(kWindow) {}
 
     // The symbol at place `at`, and the places it covers entered into the chains.
     Symbol next(std::size_t at, std::size_t &covered) {
@@ -284,7 +286,8 @@ class Matcher {
 
   private:
     std::size_t hash(std::size_t at) const {
-        const uint32_t key = static_cast<uint32_t>(data_[at]) << 16 | static_cast<uint32_t>(data_[at + 1]) << 8 | data_[at + 2];
+        const uint32_t key =
+            static_cast<uint32_t>(data_[at]) << 16 | static_cast<uint32_t>(data_[at + 1]) << 8 | data_[at + 2];
         return (key * 2654435761U) >> (32 - kHashBits);
     }
     void enter(std::size_t at) {

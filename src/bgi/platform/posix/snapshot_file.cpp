@@ -40,7 +40,7 @@ std::string followed(std::string path) {
         if (got <= 0 || static_cast<std::size_t>(got) >= target.size())
             return path;
         const std::string link(target.data(), static_cast<std::size_t>(got));
-        path = link[0] == '/' ? link : directory_of(path) + link;
+        path = link[0] == '/' ? link : directory_of(path).append(link);
     }
     return path;
 }

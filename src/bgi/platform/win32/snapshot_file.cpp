@@ -90,8 +90,8 @@ bool replace(const std::string &path, const void *bytes, std::size_t size, std::
         return failed(reason, std::strerror(ENOENT));
     // A device (NUL, CON, a COM port) takes the bytes as they come.
     if (target.rfind(L"\\\\.\\", 0) == 0) {
-        const HANDLE device =
-            CreateFileW(target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE device = CreateFileW(target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
         DWORD error = 0;
         if (device == INVALID_HANDLE_VALUE)
             return failed(reason, win32::system_reason(GetLastError()));
