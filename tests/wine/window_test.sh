@@ -2,8 +2,8 @@
 # window_test.sh [SCALE]: hanoi.exe under wine in a real window (Xvfb, with a window manager, as
 # Windows always has one), driven by real clicks and keys, at a display scaling of SCALE x 100 %
 # (1 unless given). The window is titled "Windows BGI", has a client area of 1300 x 700 pixels
-# times the scale at the screen's top-left, a close and a minimise button but no maximise button,
-# the game's picture as its icons, and shows the menu exactly as hanoi-replay.exe draws it (each
+# times the scale at the screen's top-left, a frame that closes, minimises, maximises and resizes
+# it, the game's picture as its icons, and shows the menu exactly as hanoi-replay.exe draws it (each
 # pixel a square of SCALE x SCALE);
 # keys without a character and the middle button are ignored, the picture comes back after the
 # window is minimised and restored, a one-disk game is won by clicks, the move log holds "1 2" with CRLF, and a typed key ends the
@@ -87,11 +87,8 @@ xprop -id "$wid" -f _NET_WM_ICON 32c _NET_WM_ICON >"$scratch/icon.txt" || fail "
 python3 "$here/icon_match.py" "$here/../../data/hanoi.svg" "$scratch/icon.txt" $((32 * scale)) $((16 * scale)) ||
     fail "expected the window's icons to be the game's picture, data/hanoi.svg"
 actions=$(xprop -id "$wid" _NET_WM_ALLOWED_ACTIONS)
-for action in CLOSE MINIMIZE; do
-    grep -q "_NET_WM_ACTION_$action" <<<"$actions" || fail "expected a $action button on the frame: $actions"
-done
-for action in MAXIMIZE_HORZ RESIZE; do
-    grep -q "_NET_WM_ACTION_$action" <<<"$actions" && fail "expected no $action on the frame: $actions"
+for action in CLOSE MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE; do
+    grep -q "_NET_WM_ACTION_$action" <<<"$actions" || fail "expected the frame to offer $action: $actions"
 done
 
 wait_for_colour 0 270 1300 150 ffff00 5000 30 "the yellow title"
