@@ -192,11 +192,14 @@ void make_canvas(int width, int height) {
     }
 }
 
-// Copies r of the canvas to the window's device context dc; black where there is no canvas.
+// Copies r of the canvas to the window's device context dc; black where there is no canvas. GDI
+// may batch the blit: only the flush tells whether it reached the window, and after it the core may
+// draw into the canvas again.
 bool blit(HDC dc, const RECT &r) {
-    if (win.bitmap == nullptr)
-        return FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))) != 0;
-    return BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, win.canvas_dc, r.left, r.top, SRCCOPY) != 0;
+    const BOOL done = win.bitmap == nullptr ? FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)))
+                                            : BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                                                     win.canvas_dc, r.left, r.top, SRCCOPY);
+    return done != 0 && GdiFlush() != 0;
 }
 
 // The client area is the canvas's size: a canvas of the new size, and the core told.
@@ -398,8 +401,7 @@ void show(Rect r) {
     RECT shown{r.x0, r.y0, r.x1, r.y1};
     if (win.show_failed)
         GetClientRect(win.hwnd, &shown);
-    // GDI may batch the blit: only the flush tells whether it reached the window.
-    if (blit(win.dc, shown) && GdiFlush() != 0) {
+    if (blit(win.dc, shown)) {
         win.show_failed = false;
         return;
     }
