@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -316,13 +315,13 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
     return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
+// A window program's standard error is seldom seen: the reason goes to a message box as well.
 [[noreturn]] void cannot_open(const char *what) {
-    char text[160];
-    std::snprintf(text, sizeof text, "hanoi: cannot open the game window: %s failed (error %lu)", what,
-                  static_cast<unsigned long>(GetLastError()));
-    std::fprintf(stderr, "%s\n", text);
+    char reason[120], text[200];
+    std::snprintf(reason, sizeof reason, "%s failed (error %lu)", what, static_cast<unsigned long>(GetLastError()));
+    std::snprintf(text, sizeof text, "hanoi: cannot open the game window: %s", reason);
     MessageBoxA(nullptr, text, "Turnurile din Hanoi", MB_OK | MB_ICONERROR);
-    std::exit(1);
+    report_open_failed(reason);
 }
 
 } // namespace
