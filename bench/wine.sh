@@ -10,6 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 export HANOI_WINEPREFIX="$build/tests/wine/prefix" HANOI="$here/../tests/wine/hanoi.sh" HANOI_EXE="$build/hanoi.exe"
 export PNG_PROBE="$linux/tests/png_probe" HANOI_REPLAY="$linux/hanoi-replay"
 bash "$here/../tests/wine/prefix.sh" >/dev/null || exit 1
+# shellcheck source=tests/wine/window_lib.sh
 source "$here/../tests/wine/window_lib.sh"
 need_tools compare convert
 

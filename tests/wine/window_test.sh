@@ -10,6 +10,7 @@
 # and a typed key ends the game with status 0. Closing the window on the title screen and on the
 # menu ends it with status 0.
 dpi=${1:?usage: window_test.sh DPI SCALE} scale=${2:?usage: window_test.sh DPI SCALE}
+# shellcheck source=tests/wine/window_lib.sh
 source "$(dirname "$0")/window_lib.sh"
 [ -f "${HANOI_EXE:-}" ] && [ -f "${HANOI_REPLAY_EXE:-}" ] || fail "HANOI_EXE and HANOI_REPLAY_EXE must name the programs"
 
