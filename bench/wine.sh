@@ -14,23 +14,24 @@ bash "$here/../tests/wine/prefix.sh" >/dev/null || exit 1
 source "$here/../tests/wine/window_lib.sh"
 need_tools compare convert
 
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# Nanoseconds on the processor of all the process's threads (finer than the clock ticks of stat,
+# one of which is already more than 0.1 % of 8 s).
+run_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ n += $1 } END { printf "%.0f\n", n }'; }
 # Voluntary context switches (the times the process went to sleep) of all its threads.
 switches() { cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }'; }
 
 # Prints CPU use (% of a core) and wake-ups a second of the game and of the wine server over 8 s,
 # with the names' suffix $1.
 idle_rows() {
-    local hz game_ticks server_ticks game_switches server_switches
-    hz=$(getconf CLK_TCK)
-    game_ticks=$(ticks "$game_pid") server_ticks=$(ticks "$server_pid")
+    local game_ns server_ns game_switches server_switches
+    game_ns=$(run_ns "$game_pid") server_ns=$(run_ns "$server_pid")
     game_switches=$(switches "$game_pid") server_switches=$(switches "$server_pid")
     sleep 8
-    awk -v g=$(($(ticks "$game_pid") - game_ticks)) -v s=$(($(ticks "$server_pid") - server_ticks)) \
+    awk -v g=$(($(run_ns "$game_pid") - game_ns)) -v s=$(($(run_ns "$server_pid") - server_ns)) \
         -v gw=$(($(switches "$game_pid") - game_switches)) -v sw=$(($(switches "$server_pid") - server_switches)) \
-        -v hz="$hz" -v k="$1" 'BEGIN {
-            printf "wine_cpu_menu_game%s %.2f\nwine_cpu_menu_server%s %.2f\nwine_cpu_menu%s %.2f\n",
-                k, 100 * g / hz / 8, k, 100 * s / hz / 8, k, 100 * (g + s) / hz / 8
+        -v k="$1" 'BEGIN {
+            printf "wine_cpu_menu_game%s %.3f\nwine_cpu_menu_server%s %.2f\nwine_cpu_menu%s %.2f\n",
+                k, 100 * g / 8e9, k, 100 * s / 8e9, k, 100 * (g + s) / 8e9
             printf "wine_wakeups_menu_game%s %.1f\nwine_wakeups_menu_server%s %.1f\n", k, gw / 8, k, sw / 8 }'
 }
 
@@ -110,16 +111,16 @@ print("median %.2f p99 %.2f" % (at(0.5), at(0.99)))
 EOF
 }
 
-# At SCALE (the display scaling's DPI over 96): the menu's idle rows and click to screen, after
-# the game's 7.1 s to the menu, then the game closed through its frame.
+# At SCALE (the display scaling's DPI over 96): the menu's idle rows and ROUNDS pairs of clicks to
+# the screen, after the game's 7.1 s to the menu, then the game closed through its frame.
 measure() {
-    local scale=$1 suffix=$2 latency
+    local scale=$1 suffix=$2 rounds=$3 latency
     set_dpi $((96 * scale))
     start_at_menu
     ((client_w == 1300 * scale)) || fail "expected the window at scale $scale, its client area is $client_w x $client_h"
     wait_game_idle 10 "the menu"
     idle_rows "$suffix"
-    latency=$(click_latency 10 "$((origin_x + 400 * scale))" "$((origin_y + 420 * scale))" \
+    latency=$(click_latency "$rounds" "$((origin_x + 400 * scale))" "$((origin_y + 420 * scale))" \
         "$((origin_x + play_x * scale))" "$((origin_y + play_y * scale))" \
         "$((origin_x + 1000 * scale))" "$((origin_y + 50 * scale))" \
         "$((origin_x + meniu_x * scale))" "$((origin_y + meniu_y * scale))") || fail "could not measure click to screen"
@@ -134,8 +135,9 @@ start_window_manager
 # The wine server in the foreground of a process of its own, so that its CPU use can be read.
 wineserver -f -p &
 server_pid=$!
-measure 1 ""
-measure 2 "_scale2"
+# At scale 2, where the goal is set, 100 clicks: the p99 is then not merely the slowest.
+measure 1 "" 25
+measure 2 "_scale2" 50
 set_dpi 96
 
 wine "$build/bench/delay_bench.exe" </dev/null | awk '{print "wine_delay_median_ms", $3; print "wine_delay_p99_ms", $5}'
