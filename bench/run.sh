@@ -10,6 +10,8 @@ trap 'rm -f "$results"' EXIT
 
 xvfb-run -a -s "-screen 0 1400x800x24 -noreset" bash "$here/window.sh" "$build" >>"$results"
 bash "$here/replay_speed.sh" "$build" >>"$results"
+bash "$here/replay_day.sh" "$build" >>"$results"
+"$build/bench/fill_bench" >>"$results"
 if [ -n "${2:-}" ]; then
   NODE_PATH=/usr/share/nodejs cmake --build "$2" --target browser_delay >/dev/null
   node "$here/browser.js" "$2" >>"$results"
@@ -53,6 +55,13 @@ row "click to screen at scale 2, p99 (ms)" "$(value click_latency_scale2_p99_ms)
 row "peak memory at scale 2 (MB)" "$(awk '$1 == "peak_rss_scale2_kb" { printf "%.1f", $2 / 1024 }' "$results")"
 row "start-up to the title screen, median (ms)" "$(value startup_ms)" "<" 100
 row "replay speed (x real time)" "$(value replay_speedup)" ">=" 200
+row "replay: a day of the menu waiting (s)" "$(value replay_idle_day_s)"
+row "replay: a day of screens drawn every 172 ms (s)" "$(value replay_drawing_day_s)"
+row "full-screen fills a second, black" "$(value fill_black_per_s)"
+row "full-screen fills a second, yellow" "$(value fill_colour_per_s)"
+row "memsets of the same bytes a second" "$(value memset_per_s)"
+row "black fills against memset" "$(value fill_black_share)" ">=" 0.5
+row "yellow fills against memset" "$(value fill_colour_share)" ">=" 0.5
 if [ -n "${2:-}" ]; then
   row "page load to the title picture, median (ms)" "$(value web_load_ms)" "<=" 300
   row "page load to the title offline, cached (ms)" "$(value web_load_offline_ms)" "<=" 200
@@ -66,9 +75,18 @@ if [ -n "${2:-}" ]; then
   row "delay(300) overshoot in the browser, p99 (ms)" "$(value web_delay_p99_ms)" "<=" 8
 fi
 if [ -n "${3:-}" ]; then
-  row "wine: CPU of hanoi.exe while the menu waits" "$(value wine_cpu_menu_game)"
+  row "wine: CPU of hanoi.exe while the menu waits" "$(value wine_cpu_menu_game)" "<=" 0.1
+  row "wine: wake-ups/s of hanoi.exe (with server calls)" "$(value wine_wakeups_menu_game)" "<=" 5
   row "wine: CPU of the wine server meanwhile" "$(value wine_cpu_menu_server)"
+  row "wine: wake-ups/s of the server (wine's services)" "$(value wine_wakeups_menu_server)"
   row "wine: CPU of both together" "$(value wine_cpu_menu)" "<=" 1
+  row "wine: CPU of hanoi.exe, menu at scale 2" "$(value wine_cpu_menu_game_scale2)" "<=" 0.1
+  row "wine: wake-ups/s of hanoi.exe at scale 2" "$(value wine_wakeups_menu_game_scale2)" "<=" 5
+  row "wine: CPU of the wine server at scale 2" "$(value wine_cpu_menu_server_scale2)"
+  row "wine: click to screen, median (ms)" "$(value wine_click_latency_median_ms)"
+  row "wine: click to screen, p99 (ms)" "$(value wine_click_latency_p99_ms)" "<=" 10
+  row "wine: click to screen at scale 2, median (ms)" "$(value wine_click_latency_scale2_median_ms)"
+  row "wine: click to screen at scale 2, p99 (ms)" "$(value wine_click_latency_scale2_p99_ms)" "<=" 10
   row "wine: delay(300) overshoot, median (ms)" "$(value wine_delay_median_ms)"
   row "wine: delay(300) overshoot, p99 (ms)" "$(value wine_delay_p99_ms)" "<=" 2
   row "wine: close message to the game's end (ms)" "$(value wine_close_ms)" "<=" 1000

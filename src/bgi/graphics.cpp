@@ -35,7 +35,11 @@ template <typename... Args> void trace(const char *format, Args... args) {
         return;
     char line[128];
     const int stamp = std::snprintf(line, sizeof line, "%" PRId64 " ", now_ms());
-    std::snprintf(line + stamp, sizeof line - stamp, format, args...);
+    // Every format is a literal of this file; one without arguments is copied as it is.
+    if constexpr (sizeof...(Args) == 0)
+        std::snprintf(line + stamp, sizeof line - stamp, "%s", format);
+    else
+        std::snprintf(line + stamp, sizeof line - stamp, format, args...);
     trace_sink(line);
 }
 
