@@ -1,0 +1,204 @@
+// sdl/wayland_canvas.cpp: two shared-memory buffers on the SDL window's Wayland surface. The
+// compositor may read a buffer until it releases it, so the game draws into the other one, first
+// brought up to date with what changed since that one was last shown. SDL sets the surface's
+// scale (or viewport, at a fractional scale) to match the window's size in pixels. The buffers'
+// events come on a queue of their own, which SDL's event handling leaves alone.
+#include "bgi/platform/sdl/wayland_canvas.h"
+
+#include <SDL_syswm.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <wayland-client.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+#include "bgi/framebuffer.h"
+
+namespace bgi::platform::wayland {
+namespace {
+
+struct Buffer {
+    wl_buffer *buffer = nullptr;
+    uint32_t *pixels = nullptr;
+    bool busy = false; // the compositor has not released it
+    Rect stale;        // changed since it was last shown (a bounding box)
+};
+
+struct State {
+    wl_display *display = nullptr;
+    wl_surface *surface = nullptr;
+    wl_event_queue *queue = nullptr;
+    wl_shm *shm = nullptr;
+    void *memory = nullptr; // both buffers
+    std::size_t size = 0;
+    int width = 0, height = 0;
+    Buffer buffers[2];
+    int front = 0, drawn = 0; // the buffer last shown, the one last handed out
+};
+
+State state;
+
+Rect unite(Rect a, Rect b) {
+    if (a.empty())
+        return b;
+    if (b.empty())
+        return a;
+    return Rect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+void on_global(void * /*data*/, wl_registry *registry, uint32_t name, const char *interface, uint32_t /*version*/) {
+    if (std::strcmp(interface, wl_shm_interface.name) == 0 && state.shm == nullptr)
+        state.shm = static_cast<wl_shm *>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
+}
+
+void on_global_remove(void * /*data*/, wl_registry * /*registry*/, uint32_t /*name*/) {}
+
+const wl_registry_listener registry_listener{on_global, on_global_remove};
+
+void on_release(void *data, wl_buffer * /*buffer*/) { static_cast<Buffer *>(data)->busy = false; }
+
+const wl_buffer_listener buffer_listener{on_release};
+
+bool failed(const char *what) {
+    SDL_SetError("%s", what);
+    return false;
+}
+
+void free_buffers() {
+    for (Buffer &b : state.buffers) {
+        if (b.buffer != nullptr)
+            wl_buffer_destroy(b.buffer);
+        b = Buffer{};
+    }
+    if (state.memory != nullptr)
+        munmap(state.memory, state.size);
+    state.memory = nullptr;
+    state.width = state.height = 0;
+}
+
+// Two black buffers of width x height in one pool.
+bool make_buffers(int width, int height) {
+    free_buffers();
+    const std::size_t stride = static_cast<std::size_t>(width) * 4, one = stride * height;
+    const int fd = memfd_create("hanoi-canvas", MFD_CLOEXEC);
+    if (fd < 0)
+        return failed("cannot make shared memory for the window");
+    void *memory = MAP_FAILED;
+    if (ftruncate(fd, static_cast<off_t>(2 * one)) == 0)
+        memory = mmap(nullptr, 2 * one, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (memory == MAP_FAILED) {
+        ::close(fd);
+        return failed("cannot map shared memory for the window");
+    }
+    wl_shm_pool *pool = wl_shm_create_pool(state.shm, fd, static_cast<int32_t>(2 * one));
+    ::close(fd); // the pool holds its own reference
+    state.memory = memory;
+    state.size = 2 * one;
+    state.width = width;
+    state.height = height;
+    for (int i = 0; i < 2; ++i) {
+        Buffer &b = state.buffers[i];
+        b.buffer = wl_shm_pool_create_buffer(pool, static_cast<int32_t>(i * one), width, height,
+                                             static_cast<int32_t>(stride), WL_SHM_FORMAT_XRGB8888);
+        b.pixels = reinterpret_cast<uint32_t *>(static_cast<char *>(memory) + i * one);
+        wl_buffer_add_listener(b.buffer, &buffer_listener, &b);
+    }
+    wl_shm_pool_destroy(pool);
+    state.front = state.drawn = 0;
+    return true;
+}
+
+// A buffer the compositor does not hold, waiting for one if need be; -1 when the connection fails.
+int free_buffer() {
+    while (true) {
+        if (wl_display_dispatch_queue_pending(state.display, state.queue) < 0)
+            return -1;
+        const int back = 1 - state.front;
+        if (!state.buffers[back].busy)
+            return back;
+        if (!state.buffers[state.front].busy)
+            return state.front;
+        if (wl_display_roundtrip_queue(state.display, state.queue) < 0)
+            return -1;
+    }
+}
+
+} // namespace
+
+bool attach(SDL_Window *window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND)
+        return failed("not a Wayland window");
+    state.display = info.info.wl.display;
+    state.surface = info.info.wl.surface;
+    state.queue = wl_display_create_queue(state.display);
+    auto *display = static_cast<wl_display *>(wl_proxy_create_wrapper(state.display));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy *>(display), state.queue);
+    wl_registry *registry = wl_display_get_registry(display);
+    wl_proxy_wrapper_destroy(display);
+    wl_registry_add_listener(registry, &registry_listener, nullptr);
+    const bool reached = wl_display_roundtrip_queue(state.display, state.queue) >= 0;
+    wl_registry_destroy(registry);
+    if (!reached)
+        return failed("the Wayland compositor does not answer");
+    if (state.shm == nullptr)
+        return failed("the Wayland compositor offers no shared memory");
+    return true;
+}
+
+Canvas canvas(int width, int height) {
+    if (state.shm == nullptr || width <= 0 || height <= 0)
+        return Canvas{};
+    if ((width != state.width || height != state.height) && !make_buffers(width, height))
+        return Canvas{};
+    const int index = free_buffer();
+    if (index < 0)
+        return Canvas{};
+    Buffer &b = state.buffers[index];
+    if (index != state.front && !b.stale.empty()) {
+        const Buffer &shown = state.buffers[state.front];
+        const std::size_t row = static_cast<std::size_t>(b.stale.x1 - b.stale.x0) * 4;
+        for (int y = b.stale.y0; y < b.stale.y1; ++y) {
+            const std::size_t at = static_cast<std::size_t>(y) * width + b.stale.x0;
+            std::memcpy(b.pixels + at, shown.pixels + at, row);
+        }
+    }
+    b.stale = Rect{};
+    state.drawn = index;
+    return Canvas{b.pixels, static_cast<std::size_t>(width), width, height};
+}
+
+bool show(Rect r) {
+    if (state.memory == nullptr)
+        return failed("the window has no buffer");
+    Buffer &b = state.buffers[state.drawn];
+    Buffer &other = state.buffers[1 - state.drawn];
+    wl_surface_attach(state.surface, b.buffer, 0, 0);
+    if (wl_proxy_get_version(reinterpret_cast<wl_proxy *>(state.surface)) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION)
+        wl_surface_damage_buffer(state.surface, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    else // surface coordinates differ from the buffer's at scales above 1: the whole surface
+        wl_surface_damage(state.surface, 0, 0, INT32_MAX, INT32_MAX);
+    wl_surface_commit(state.surface);
+    b.busy = true;
+    b.stale = Rect{};
+    other.stale = unite(other.stale, r);
+    state.front = state.drawn;
+    if (wl_display_flush(state.display) < 0 && errno != EAGAIN)
+        return failed("the Wayland compositor connection failed");
+    return true;
+}
+
+void detach() {
+    free_buffers();
+    if (state.shm != nullptr)
+        wl_shm_destroy(state.shm);
+    if (state.queue != nullptr)
+        wl_event_queue_destroy(state.queue);
+    state = State{};
+}
+
+} // namespace bgi::platform::wayland
