@@ -10,6 +10,7 @@ packages=(
   fontconfig fonts-liberation2 fonts-urw-base35
   xvfb xauth xdotool imagemagick x11-utils python3 desktop-file-utils
   libx11-dev openbox x11-xserver-utils
+  libwayland-dev sway grim wtype wayvnc libdecor-0-plugin-1-cairo
   emscripten nodejs chromium
   g++-mingw-w64-x86-64 wine wine64 zip unzip iproute2
 )

@@ -59,6 +59,13 @@ start_wayland() {
         fail "the session's user cannot run $scratch/bin/hanoi (TMPDIR must be a directory every user may enter)"
 }
 
+# A new session in place of the one running.
+restart_wayland() {
+    stop_session
+    rm -rf "$session_dir"
+    start_wayland "$@"
+}
+
 # An X server of the session's user beside it, for DISPLAY.
 start_x_server() {
     need_tools Xvfb
@@ -132,26 +139,32 @@ wait_window_size() {
     fail "expected the window's picture $1 x $2 in sway's units, it is ${win_width:-?} x ${win_height:-?}"
 }
 
-# The window's picture as a PNG file FILE, at the scale of its output; the pointer is moved off it
-# first, since sway draws the pointer into its outputs.
+# The window's picture as a PNG file FILE, at the scale of its output; or only the part of W x H at
+# (X, Y) of it, in sway's units. The pointer is moved to the layout's top-left corner first (off a
+# floating window), since sway draws the pointer into its outputs.
 shoot() {
+    local file=$1 x=${2:-0} y=${3:-0} w=${4:-$win_width} h=${5:-$win_height}
     as_session_user swaymsg seat seat0 cursor set 0 0 >/dev/null || fail "swaymsg could not move the pointer"
-    as_session_user grim -g "$win_x,$win_y ${win_width}x$win_height" - >"$1" || fail "grim could not take a screenshot"
+    as_session_user grim -g "$((win_x + x)),$((win_y + y)) ${w}x$h" - >"$file" || fail "grim could not take a screenshot"
 }
 
-# Sets differing to the number of pixels in which the window's picture differs from the PNG file
-# EXPECTED (of the same size).
+# Sets differing to the number of pixels in which the window's picture (or its part X Y W H, as
+# shoot takes it) differs from the PNG file EXPECTED of the same size.
 window_differs_from() {
-    shoot "$scratch/window.png"
-    differing=$("$PNG_PROBE" differ "$scratch/window.png" "$1") || fail "could not compare the window with $1"
+    local expected=$1
+    shift
+    shoot "$scratch/window.png" "$@"
+    differing=$("$PNG_PROBE" differ "$scratch/window.png" "$expected") || fail "could not compare the window with $expected"
 }
 
-# Waits up to LIMIT seconds until the window shows EXPECTED exactly; fails naming WHAT.
+# Waits up to LIMIT seconds until the window (or its part X Y W H) shows EXPECTED exactly; fails
+# naming WHAT.
 wait_for_picture() {
     local expected=$1 limit=$2 what=$3
+    shift 3
     local deadline=$(($(now_us) + limit * 1000000))
     while :; do
-        window_differs_from "$expected"
+        window_differs_from "$expected" "$@"
         ((differing == 0)) && return 0
         (($(now_us) < deadline)) || fail "expected the window to show $what exactly, $differing pixels differ"
         kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for $what"

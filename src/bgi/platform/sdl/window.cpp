@@ -68,13 +68,29 @@ void pixel_ratio(double &x, double &y) {
     y = height > 0 && pixel_height > 0 ? static_cast<double>(pixel_height) / height : 1;
 }
 
+// The usable area of the display the window is on, in SDL's window units. A Wayland window learns
+// its output only once it is shown, and the compositor places it on any: the smallest area of all.
+SDL_Rect usable_area() {
+    constexpr int kUnknown = 1 << 16;
+    SDL_Rect usable{0, 0, kUnknown, kUnknown}, bounds;
+    if (win.wayland) {
+        for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display)
+            if (SDL_GetDisplayUsableBounds(display, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
+                usable.w = std::min(usable.w, bounds.w);
+                usable.h = std::min(usable.h, bounds.h);
+            }
+        return usable;
+    }
+    const int display = SDL_GetWindowDisplayIndex(win.window);
+    if (display >= 0 && SDL_GetDisplayUsableBounds(display, &bounds) == 0)
+        usable = bounds;
+    return usable;
+}
+
 // The core's start size for the display the window is on, beside a frame of the given size, both in
 // SDL's window units.
 Size start_size_for(int top, int left, int bottom, int right) {
-    SDL_Rect usable{0, 0, 1 << 16, 1 << 16};
-    const int display = SDL_GetWindowDisplayIndex(win.window);
-    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0)
-        usable = SDL_Rect{0, 0, 1 << 16, 1 << 16};
+    const SDL_Rect usable = usable_area();
     double x = 1, y = 1;
     pixel_ratio(x, y);
     const Size pixels =
