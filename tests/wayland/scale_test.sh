@@ -3,13 +3,15 @@
 # opens 1300 x 700 in the compositor's units, its buffer 2600 x 1400 pixels: the menu of
 # hanoi-replay with every pixel a 2 x 2 square. Moved to an output of scale 1 it redraws there at
 # 1300 x 700 pixels, exactly the menu; back on the scale-2 output, doubled again, and a click on
-# ">> PLAY" lands (the disk-count chooser's digits at twice their place). On an output too small
+# ">> PLAY" lands (the disk-count chooser's digits at twice their place). Resized there to
+# 1950 x 1050 units, it is 3900 x 2100 pixels, every pixel a crisp 3 x 3 square (enlarged by the
+# compositor instead, a 1950 x 1050 picture would be smoothed). On an output too small
 # for it (800 x 450 at scale 2) it opens smaller, aspect kept, within the output with room for a
 # title bar, showing what the layer's view draws at that size.
 # shellcheck source=tests/wayland/lib.sh
 source "$(dirname "$0")/lib.sh"
 
-start_wayland 2800x1600@2 2800x1600@1
+start_wayland 4000x2200@2 2800x1600@1
 menu_snapshot "$scratch/menu.png"
 "$PNG_PROBE" view "$scratch/menu.png" 2600 1400 "$scratch/doubled.png" || fail "could not double the snapshot"
 as_session_user swaymsg focus output HEADLESS-1 >/dev/null || fail "swaymsg could not focus HEADLESS-1"
@@ -43,8 +45,12 @@ move_to HEADLESS-1
 wait_for_picture "$scratch/doubled.png" 5 "the menu doubled after the move back to the scale-2 output"
 echo "moved back to scale 2: the menu doubled exactly"
 
-click 400 420
-wait_for_colour 400 300 200 200 d3d3d3 800 5 "the disk-count chooser's digits at scale 2 after a click on PLAY"
+resize_window 1950 1050
+"$PNG_PROBE" view "$scratch/menu.png" 3900 2100 "$scratch/tripled.png" || fail "could not scale the snapshot"
+wait_for_picture "$scratch/tripled.png" 5 "the menu tripled pixel for pixel at 1950 x 1050 on the scale-2 output"
+echo "1950 x 1050 at scale 2: 3900 x 2100 pixels, the menu tripled exactly"
+click 600 630
+wait_for_colour 600 450 300 300 d3d3d3 1800 5 "the disk-count chooser's digits at scale 3 after a click on PLAY"
 type_keys q
 wait_game_end 5 "after a key on the chooser"
 ((game_status == 0)) || fail "expected exit status 0 after a key, got $game_status"

@@ -190,7 +190,6 @@ void handle(const SDL_Event &event) {
         case SDL_WINDOWEVENT_CLOSE:
             report_closed();
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_DISPLAY_CHANGED: // on Wayland, an output of another scale
             report_size();
             break;
         case SDL_WINDOWEVENT_EXPOSED:
