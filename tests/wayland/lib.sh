@@ -94,27 +94,6 @@ start_game() {
     game_pid=$spawned
 }
 
-# Sets window (shell app_id output x y width height title: the picture's place in sway's layout)
-# from sway's tree; empty where the game has no window.
-read_window() {
-    window=$(as_session_user swaymsg -t get_tree 2>/dev/null | python3 -c '
-import json, sys
-
-def walk(node, output):
-    if node.get("type") == "output":
-        output = node["name"]
-    if "shell" in node and (node.get("app_id") == "hanoi" or node.get("name") == "Windows BGI"):
-        r, w = node["rect"], node["window_rect"]
-        print(node.get("shell"), node.get("app_id"), output, r["x"] + w["x"], r["y"] + w["y"], w["width"], w["height"], node.get("name"))
-        sys.exit(0)
-    for child in node.get("nodes", []) + node.get("floating_nodes", []):
-        walk(child, output)
-
-walk(json.load(sys.stdin), None)
-')
-    read -r win_shell win_app_id win_output win_x win_y win_width win_height win_title <<<"$window"
-}
-
 # Waits until the game's window is mapped; sets window as read_window does.
 find_window() {
     local tries

@@ -53,8 +53,8 @@ start_session() {
     session_pids+=("$spawned")
     local tries socket="" display=""
     for ((tries = 0; tries < 200; tries++)); do
-        socket=$(compgen -G "$run/sway-ipc.*.sock" | head -1)
-        display=$(compgen -G "$run/wayland-[0-9]*" | grep -v '\.lock$' | head -1)
+        socket=$(compgen -G "$run/sway-ipc.*.sock" | head -1) || true
+        display=$(compgen -G "$run/wayland-[0-9]*" | grep -v '\.lock$' | head -1) || true
         [ -n "$socket" ] && [ -n "$display" ] && as_session_user SWAYSOCK="$socket" swaymsg -t get_version >/dev/null 2>&1 &&
             break
         kill -0 "${session_pids[0]}" 2>/dev/null || break
@@ -99,7 +99,7 @@ start_session() {
 
 # Sets capabilities to the seat's: 1 a pointer, 2 a keyboard.
 seat_capabilities() {
-    capabilities=$(as_session_user swaymsg -t get_seats 2>/dev/null | awk -F'[:,]' '/"capabilities"/ { print $2 + 0; exit }')
+    capabilities=$(as_session_user swaymsg -t get_seats 2>/dev/null | awk -F'[:,]' '/"capabilities"/ { print $2 + 0; exit }') || true
     capabilities=${capabilities:-0}
 }
 
@@ -116,6 +116,27 @@ in_sleep() {
 # A round trip to sway: input it sent to clients before has left for their sockets by the time it
 # answers (it flushes clients before it waits for more requests).
 sync_session() { as_session_user swaymsg -t get_version >/dev/null; }
+
+# Sets window (shell app_id output x y width height title: the picture's place in sway's layout)
+# from sway's tree; empty where the game has no window.
+read_window() {
+    window=$(as_session_user swaymsg -t get_tree 2>/dev/null | python3 -c '
+import json, sys
+
+def walk(node, output):
+    if node.get("type") == "output":
+        output = node["name"]
+    if "shell" in node and (node.get("app_id") == "hanoi" or node.get("name") == "Windows BGI"):
+        r, w = node["rect"], node["window_rect"]
+        print(node.get("shell"), node.get("app_id"), output, r["x"] + w["x"], r["y"] + w["y"], w["width"], w["height"], node.get("name"))
+        sys.exit(0)
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child, output)
+
+walk(json.load(sys.stdin), None)
+')
+    read -r win_shell win_app_id win_output win_x win_y win_width win_height win_title <<<"$window"
+}
 
 stop_session() {
     local pid

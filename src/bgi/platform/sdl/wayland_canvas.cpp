@@ -1,8 +1,9 @@
 // sdl/wayland_canvas.cpp: two shared-memory buffers on the SDL window's Wayland surface. The
-// compositor may read a buffer until it releases it, so the game draws into the other one, first
-// brought up to date with what changed since that one was last shown. SDL sets the surface's
-// scale (or viewport, at a fractional scale) to match the window's size in pixels. The buffers'
-// events come on a queue of their own, which SDL's event handling leaves alone.
+// compositor may read a buffer until it releases it, so the game draws into the other one, brought
+// up to date with what changed since that one was last shown: as soon as it is released (SDL's
+// event handling dispatches the release, also while the game sleeps), or before the game sleeps,
+// so that the copy is seldom left for the next picture to wait on. SDL sets the surface's scale (or
+// viewport, at a fractional scale) to match the window's size in pixels.
 #include "bgi/platform/sdl/wayland_canvas.h"
 
 #include <SDL_syswm.h>
@@ -30,7 +31,6 @@ struct Buffer {
 struct State {
     wl_display *display = nullptr;
     wl_surface *surface = nullptr;
-    wl_event_queue *queue = nullptr;
     wl_shm *shm = nullptr;
     void *memory = nullptr; // both buffers
     std::size_t size = 0;
@@ -58,7 +58,24 @@ void on_global_remove(void * /*data*/, wl_registry * /*registry*/, uint32_t /*na
 
 const wl_registry_listener registry_listener{on_global, on_global_remove};
 
-void on_release(void *data, wl_buffer * /*buffer*/) { static_cast<Buffer *>(data)->busy = false; }
+// Copies into a buffer the compositor has released what changed since it was last shown.
+void catch_up(Buffer &b) {
+    const Buffer &shown = state.buffers[state.front];
+    if (b.busy || &b == &shown || b.stale.empty())
+        return;
+    const std::size_t row = static_cast<std::size_t>(b.stale.x1 - b.stale.x0) * 4;
+    for (int y = b.stale.y0; y < b.stale.y1; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y) * state.width + b.stale.x0;
+        std::memcpy(b.pixels + at, shown.pixels + at, row);
+    }
+    b.stale = Rect{};
+}
+
+void on_release(void *data, wl_buffer * /*buffer*/) {
+    auto &b = *static_cast<Buffer *>(data);
+    b.busy = false;
+    catch_up(b);
+}
 
 const wl_buffer_listener buffer_listener{on_release};
 
@@ -114,14 +131,12 @@ bool make_buffers(int width, int height) {
 // A buffer the compositor does not hold, waiting for one if need be; -1 when the connection fails.
 int free_buffer() {
     while (true) {
-        if (wl_display_dispatch_queue_pending(state.display, state.queue) < 0)
-            return -1;
         const int back = 1 - state.front;
         if (!state.buffers[back].busy)
             return back;
         if (!state.buffers[state.front].busy)
             return state.front;
-        if (wl_display_roundtrip_queue(state.display, state.queue) < 0)
+        if (wl_display_roundtrip(state.display) < 0)
             return -1;
     }
 }
@@ -135,13 +150,9 @@ bool attach(SDL_Window *window) {
         return failed("not a Wayland window");
     state.display = info.info.wl.display;
     state.surface = info.info.wl.surface;
-    state.queue = wl_display_create_queue(state.display);
-    auto *display = static_cast<wl_display *>(wl_proxy_create_wrapper(state.display));
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy *>(display), state.queue);
-    wl_registry *registry = wl_display_get_registry(display);
-    wl_proxy_wrapper_destroy(display);
+    wl_registry *registry = wl_display_get_registry(state.display);
     wl_registry_add_listener(registry, &registry_listener, nullptr);
-    const bool reached = wl_display_roundtrip_queue(state.display, state.queue) >= 0;
+    const bool reached = wl_display_roundtrip(state.display) >= 0;
     wl_registry_destroy(registry);
     if (!reached)
         return failed("the Wayland compositor does not answer");
@@ -159,15 +170,7 @@ Canvas canvas(int width, int height) {
     if (index < 0)
         return Canvas{};
     Buffer &b = state.buffers[index];
-    if (index != state.front && !b.stale.empty()) {
-        const Buffer &shown = state.buffers[state.front];
-        const std::size_t row = static_cast<std::size_t>(b.stale.x1 - b.stale.x0) * 4;
-        for (int y = b.stale.y0; y < b.stale.y1; ++y) {
-            const std::size_t at = static_cast<std::size_t>(y) * width + b.stale.x0;
-            std::memcpy(b.pixels + at, shown.pixels + at, row);
-        }
-    }
-    b.stale = Rect{};
+    catch_up(b);
     state.drawn = index;
     return Canvas{b.pixels, static_cast<std::size_t>(width), width, height};
 }
@@ -192,12 +195,15 @@ bool show(Rect r) {
     return true;
 }
 
+void prepare() {
+    if (state.memory != nullptr)
+        catch_up(state.buffers[1 - state.front]);
+}
+
 void detach() {
     free_buffers();
     if (state.shm != nullptr)
         wl_shm_destroy(state.shm);
-    if (state.queue != nullptr)
-        wl_event_queue_destroy(state.queue);
     state = State{};
 }
 

@@ -22,6 +22,9 @@ Canvas canvas(int width, int height);
 // when the compositor connection has failed.
 bool show(Rect r);
 
+// Before the game sleeps: brings the buffer to be drawn into next up to date, if it is free.
+void prepare();
+
 // Frees the buffers, once the window is off the screen.
 void detach();
 

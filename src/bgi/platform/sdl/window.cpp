@@ -334,11 +334,16 @@ void pump() {
 }
 
 void wait_event(int timeout_ms) {
-    if (timeout_ms > 0)
-        SDL_WaitEventTimeout(nullptr, timeout_ms);
+    if (timeout_ms <= 0)
+        return;
+    if (win.wayland)
+        wayland::prepare();
+    SDL_WaitEventTimeout(nullptr, timeout_ms);
 }
 
 void wait_until(int64_t deadline_us) {
+    if (win.wayland)
+        wayland::prepare();
     const int64_t left = deadline_us - now_us();
     // Whole milliseconds, rounded up: the wait never ends early and never spins.
     if (left > 0)
