@@ -46,9 +46,10 @@ bool is(wl_proxy *proxy, const char *interface) { return std::strcmp(wl_proxy_ge
 } // namespace
 
 extern "C" wl_proxy *wl_proxy_marshal_array_flags(wl_proxy *proxy, uint32_t opcode, const wl_interface *interface,
-                                                   uint32_t version, uint32_t flags, wl_argument *args) {
-    static auto real = next<wl_proxy *(*)(wl_proxy *, uint32_t, const wl_interface *, uint32_t, uint32_t,
-                                          wl_argument *)>("wl_proxy_marshal_array_flags");
+                                                  uint32_t version, uint32_t flags, wl_argument *args) {
+    static auto real =
+        next<wl_proxy *(*)(wl_proxy *, uint32_t, const wl_interface *, uint32_t, uint32_t, wl_argument *)>(
+            "wl_proxy_marshal_array_flags");
     // A request may destroy its proxy: everything about it is read first.
     const bool surface = is(proxy, "wl_surface"), pool = is(proxy, "wl_shm_pool");
     if (surface && opcode == kAttach)

@@ -141,7 +141,7 @@ walk(json.load(sys.stdin), None)
 stop_session() {
     local pid
     for pid in "${session_pids[@]}"; do
-        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+        { kill "$pid" && wait "$pid"; } 2>/dev/null || true
     done
     session_pids=()
 }

@@ -1,6 +1,6 @@
 // sdl/wayland_canvas.cpp: two shared-memory buffers on the SDL window's Wayland surface. The
 // compositor may read a buffer until it releases it, so the game draws into the other one, brought
-// up to date with what changed since that one was last shown: as soon as it is released (SDL's
+// up to date with what changed since that one was shown: as soon as it is released (SDL's
 // event handling dispatches the release, also while the game sleeps), or before the game sleeps,
 // so that the copy is seldom left for the next picture to wait on. SDL sets the surface's scale (or
 // viewport, at a fractional scale) to match the window's size in pixels.
@@ -25,7 +25,7 @@ struct Buffer {
     wl_buffer *buffer = nullptr;
     uint32_t *pixels = nullptr;
     bool busy = false; // the compositor has not released it
-    Rect stale;        // changed since it was last shown (a bounding box)
+    Rect stale;        // where it lacks the picture shown last (a bounding box)
 };
 
 struct State {
@@ -58,7 +58,7 @@ void on_global_remove(void * /*data*/, wl_registry * /*registry*/, uint32_t /*na
 
 const wl_registry_listener registry_listener{on_global, on_global_remove};
 
-// Copies into a buffer the compositor has released what changed since it was last shown.
+// Copies into a buffer the compositor has released what it lacks of the picture shown last.
 void catch_up(Buffer &b) {
     const Buffer &shown = state.buffers[state.front];
     if (b.busy || &b == &shown || b.stale.empty())

@@ -1,11 +1,12 @@
 // sdl/window.cpp: the backend for a desktop window on Linux. SDL2 on the system clock, a native
 // Wayland window in a Wayland session and an X11 one elsewhere (or where Wayland fails), waiting in
-// SDL's event wait so that the process sleeps while it waits. No accelerated renderer, which would
-// load a whole OpenGL stack: on X11 the canvas is the window's own software surface, on Wayland
-// shared memory on the window's surface (wayland_canvas.h). The window opens at the core's start
-// size for the desktop's scale; the player may resize or maximise it, and the core scales the
-// picture to fit. On Wayland the canvas has the window's size in device pixels, the output's scale
-// applied, and positions are turned into device pixels before they are reported.
+// SDL's event wait so that the process sleeps while it waits. No accelerated renderer: on X11 the
+// canvas is the window's own software surface and no OpenGL is loaded; on Wayland it is shared
+// memory on the window's surface (wayland_canvas.h; SDL loads EGL for every Wayland window, but
+// nothing is drawn through it). The window opens at the core's start size for the desktop's scale;
+// the player may resize or maximise it, and the core scales the picture to fit. On Wayland the
+// canvas has the window's size in device pixels, the output's scale applied, and positions are
+// turned into device pixels before they are reported.
 #include <SDL.h>
 
 #include <algorithm>
@@ -93,9 +94,9 @@ Size start_size_for(int top, int left, int bottom, int right) {
     const SDL_Rect usable = usable_area();
     double x = 1, y = 1;
     pixel_ratio(x, y);
-    const Size pixels =
-        start_size(win.area_width, win.area_height, win.desktop_scale, static_cast<int>(usable.w * x),
-                   static_cast<int>(usable.h * y), static_cast<int>((left + right) * x), static_cast<int>((top + bottom) * y));
+    const Size pixels = start_size(win.area_width, win.area_height, win.desktop_scale, static_cast<int>(usable.w * x),
+                                   static_cast<int>(usable.h * y), static_cast<int>((left + right) * x),
+                                   static_cast<int>((top + bottom) * y));
     // Rounded up, so that at a fractional scale the canvas holds the whole-number picture.
     return Size{static_cast<int>(std::ceil(pixels.width / x - 1e-9)),
                 static_cast<int>(std::ceil(pixels.height / y - 1e-9))};
@@ -257,8 +258,8 @@ bool open_on(const char *drivers) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return false;
     win.wayland = std::strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0;
-    // The window's software surface: X11 shows it as it is; elsewhere only an accelerated renderer
-    // (Wayland has none without it), which the Wayland window does without.
+    // X11's software surface for the window, without a renderer behind it. On Wayland SDL makes one
+    // only through a renderer, and with this hint refuses the window: the canvas is wayland_canvas.
     if (!win.wayland)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // On Wayland the window is sized in the compositor's units and its pixels follow the output's scale.
