@@ -183,6 +183,16 @@ click() {
     sync_session
 }
 
+# A press of the left button at (X0, Y0) of the window, dragged to (X1, Y1) and released there, as a
+# mouse does it (wayvnc's pointer; the window on the first output, at scale 1). Returns once sway
+# has sent it to the game.
+drag() {
+    local x0=$((win_x + $1)) y0=$((win_y + $2)) x1=$((win_x + $3)) y1=$((win_y + $4))
+    as_session_user python3 "$(dirname "${BASH_SOURCE[0]}")/vnc_pointer.py" "$session_dir/run/vnc.sock" \
+        "$x0,$y0,0" "$x0,$y0,1" "$x1,$y1,1" "$x1,$y1,0" || fail "could not drag from ($1, $2) to ($3, $4)"
+    sync_session
+}
+
 # Keys typed into the focused window, as wtype takes them ("q", or "-k Left" for a key by name).
 type_keys() {
     as_session_user wtype "$@" || fail "wtype could not type $*"
