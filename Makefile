@@ -1,7 +1,8 @@
 # Entry points: make (build the game and the replay tool), make run (build and play), make test
 # (build and run every test, also in a sanitizer build), make lint (formatting and static checks),
 # make test-install (the Debian package installed system-wide, run and purged; as root), make bench.
-# Each first installs whatever Debian packages are missing.
+# Each first installs whatever Debian packages are missing: make and make run only what building
+# and playing need, every other command all the rest too.
 BUILD ?= build
 # CMake's own makefiles run make within make: no "Entering directory" lines from them.
 MAKEFLAGS += --no-print-directory
@@ -12,31 +13,42 @@ WINDOWS_BUILD ?= build-windows
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DESTDIR ?=
+# Every build: compiler warnings are errors, and CMake prints no progress lines (only what goes
+# wrong, and the game).
+CMAKE_FLAGS = -DHANOI_WERROR=ON -DCMAKE_RULE_MESSAGES=OFF -DCMAKE_TARGET_MESSAGES=OFF
 
-.PHONY: all deps configure build build-all asan web serve windows run test test-install bench soak fuzz screenshots install package format lint clean
+.PHONY: all deps deps-run configure configure-all build build-all asan web serve windows run test test-install bench soak fuzz screenshots install package format lint clean
 
 all: build
 
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh all
 
-configure: deps
-	@cmake -S . -B $(BUILD) >/dev/null
+deps-run:
+	@bash scripts/install-deps.sh run
+
+# A first configure without the test packages leaves the tests out; configure-all puts them in.
+# Installed, the programs go where Debian keeps games.
+configure: deps-run
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DHANOI_GAMES_DIR=games >/dev/null
+
+configure-all: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DHANOI_GAMES_DIR=games -DBUILD_TESTING=ON >/dev/null
 
 # The game and the replay tool; the tests are built by make test, the benchmarks by make bench.
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target hanoi hanoi-replay
 
-build-all: configure
+build-all: configure-all
 	@cmake --build $(BUILD) -j $(JOBS)
 
 asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -DHANOI_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DHANOI_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 # The game as a static site in $(WEB_BUILD) (emscripten; emcc finds its node modules through NODE_PATH).
 web: deps
-	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 
 serve: web
@@ -50,7 +62,7 @@ tests/browser/node_modules/.package-lock.json: tests/browser/package-lock.json
 # The Windows programs and hanoi-windows.zip, cross-compiled with mingw-w64; their tests run under
 # wine against the Linux build's replay tool.
 windows: deps
-	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	@cmake -S . -B $(WINDOWS_BUILD) $(CMAKE_FLAGS) --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 	  -DHANOI_LINUX_BUILD=$(abspath $(BUILD)) >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
@@ -77,24 +89,25 @@ soak: asan
 fuzz: deps
 	bash tests/fuzz/run.sh $(BUILD) 60
 
-screenshots: build
+screenshots: deps build
 	bash scripts/screenshots.sh $(BUILD)
 
-bench: build web windows tests/browser/node_modules/.package-lock.json
-	@cmake --build $(BUILD) -j $(JOBS) --target delay_bench spin present_probe click_latency png_probe
+bench: configure-all web windows tests/browser/node_modules/.package-lock.json
+	@cmake --build $(BUILD) -j $(JOBS) --target hanoi hanoi-replay delay_bench spin present_probe click_latency png_probe fill_bench
 	bash bench/run.sh $(BUILD) $(WEB_BUILD) $(WINDOWS_BUILD)
 
 # Under a umask of 022, so that the directories installed or packaged are readable by everyone.
 install: build
 	umask 022 && DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
 
-package: build
+package: deps build
 	cd $(BUILD) && umask 022 && cpack
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
-lint: build
+# Every build first: a compiler warning in any of them fails it.
+lint: build-all asan web windows
 	bash scripts/lint.sh $(BUILD)
 
 clean:

@@ -1,15 +1,17 @@
 // browser.js WEB_BUILD: the page's measurements in headless Chromium, served from 127.0.0.1 with
 // gzip. Prints "name value" lines: load to the title picture (one line per load), the bytes sent,
-// the CPU of the whole browser while the menu waits, and delay(300)'s overshoot.
+// the CPU of the whole browser while the menu waits, how long 1000 clicks on the menu take against
+// as many on a blank page, and delay(300)'s overshoot.
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const tests = path.join(__dirname, '..', 'tests', 'browser');
-const { launch, connect, until, sleep } = require(path.join(tests, 'browser'));
+const { launch, connect, evaluate, until, sleep } = require(path.join(tests, 'browser'));
 const { serve } = require(path.join(tests, 'server'));
 
 const web = path.resolve(process.argv[2] || 'build-web');
 const LOADS = 7;
+const CLICKS = 1000;
 
 // CPU ticks (user and system) of every process in the browser's process group.
 function groupTicks(pgid) {
@@ -25,6 +27,16 @@ function groupTicks(pgid) {
     if (Number(fields[2]) === pgid) total += Number(fields[11]) + Number(fields[12]);
   }
   return total;
+}
+
+// Milliseconds for CLICKS clicks (press and release, each answered by the browser) at (x, y).
+async function clicks(client, x, y) {
+  const start = process.hrtime.bigint();
+  for (let i = 0; i < CLICKS; ++i) {
+    await client.Input.dispatchMouseEvent({ type: 'mousePressed', x, y, button: 'left', buttons: 1, clickCount: 1 });
+    await client.Input.dispatchMouseEvent({ type: 'mouseReleased', x, y, button: 'left', buttons: 0, clickCount: 1 });
+  }
+  return Number(process.hrtime.bigint() - start) / 1e6;
 }
 
 async function main() {
@@ -53,6 +65,23 @@ async function main() {
     await sleep(seconds * 1000);
     const after = groupTicks(browser.process.pid);
     console.log(`web_cpu_menu ${((100 * (after - before)) / hz / seconds).toFixed(2)}`);
+
+    // Clicks on a dead spot of the menu (area pixel 100, 650 of the 1300 x 700 canvas), until the
+    // game has handled the last of them and waits again (on the page's clock); then as many on a
+    // blank page.
+    const start = await evaluate(client, `(() => {
+      window.bench = { releases: 0, handled: 0, at: 0 };
+      addEventListener('mouseup', () => { ++bench.releases; }, true);
+      addEventListener('hanoi-waiting', () => { bench.handled = bench.releases; bench.at = performance.now(); });
+      return performance.now(); })()`);
+    await clicks(client, 100.5, 650.5);
+    const gameMs = (await until(client, `bench.handled === ${CLICKS} && bench.at`, 'the game to handle the clicks')) - start;
+    await client.Page.navigate({ url: 'about:blank' });
+    await until(client, 'document.readyState === "complete"', 'the blank page');
+    const blankMs = await clicks(client, 100.5, 650.5);
+    console.log(`web_clicks_menu_ms ${gameMs.toFixed(0)}`);
+    console.log(`web_clicks_blank_ms ${blankMs.toFixed(0)}`);
+    console.log(`web_clicks_ratio ${(gameMs / blankMs).toFixed(2)}`);
 
     const result = new Promise((resolve) => {
       client.Runtime.consoleAPICalled(({ args }) => {

@@ -11,6 +11,8 @@ trap 'rm -f "$results"' EXIT
 xvfb-run -a -s "-screen 0 1400x800x24 -noreset" bash "$here/window.sh" "$build" >>"$results"
 bash "$here/wayland.sh" "$build" >>"$results"
 bash "$here/replay_speed.sh" "$build" >>"$results"
+bash "$here/replay_day.sh" "$build" >>"$results"
+"$build/bench/fill_bench" >>"$results"
 if [ -n "${2:-}" ]; then
   NODE_PATH=/usr/share/nodejs cmake --build "$2" --target browser_delay >/dev/null
   node "$here/browser.js" "$2" >>"$results"
@@ -54,6 +56,13 @@ row "click to screen at scale 2, p99 (ms)" "$(value click_latency_scale2_p99_ms)
 row "peak memory at scale 2 (MB)" "$(awk '$1 == "peak_rss_scale2_kb" { printf "%.1f", $2 / 1024 }' "$results")"
 row "start-up to the title screen, median (ms)" "$(value startup_ms)" "<" 100
 row "replay speed (x real time)" "$(value replay_speedup)" ">=" 200
+row "replay: a day of the menu waiting (s)" "$(value replay_idle_day_s)"
+row "replay: a day of screens drawn every 172 ms (s)" "$(value replay_drawing_day_s)"
+row "full-screen fills a second, black" "$(value fill_black_per_s)"
+row "full-screen fills a second, yellow" "$(value fill_colour_per_s)"
+row "memsets of the same bytes a second" "$(value memset_per_s)"
+row "black fills against memset" "$(value fill_black_share)" ">=" 0.5
+row "yellow fills against memset" "$(value fill_colour_share)" ">=" 0.5
 row "Wayland: CPU while the menu waits (% of a core)" "$(value wayland_cpu_menu)" "<=" 0.1
 row "Wayland: wake-ups a second while the menu waits" "$(value wayland_wakeups_menu)" "<=" 5
 row "Wayland: click to screen, median (ms)" "$(value wayland_click_latency_median_ms)"
@@ -68,6 +77,9 @@ if [ -n "${2:-}" ]; then
   row "page load to the title picture, median (ms)" "$(value web_load_ms)" "<=" 300
   row "page transfer size, gzip (KB)" "$(value web_transfer_kb)" "<=" 1536
   row "browser CPU while the menu waits (% of a core)" "$(value web_cpu_menu)" "<=" 0.5
+  row "1000 clicks on the menu (ms)" "$(value web_clicks_menu_ms)"
+  row "1000 clicks on a blank page (ms)" "$(value web_clicks_blank_ms)"
+  row "1000 clicks, menu over blank page (x)" "$(value web_clicks_ratio)" "<=" 1.5
   row "delay(300) overshoot in the browser, median (ms)" "$(value web_delay_median_ms)"
   row "delay(300) overshoot in the browser, p99 (ms)" "$(value web_delay_p99_ms)" "<=" 8
 fi

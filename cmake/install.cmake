@@ -1,4 +1,5 @@
-# Installation (the game, the replay tool, the desktop entry and the icon) and the Debian package.
+# Installation (the game, the replay tool, the desktop entry, the icon, the AppStream metadata, the
+# manual pages, the copyright notice and the changelog) and the Debian package.
 include(GNUInstallDirs)
 
 # Directories the installation creates get mode 755 rather than 775 under a group-writable umask
@@ -7,19 +8,39 @@ include(GNUInstallDirs)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-install(TARGETS hanoi hanoi-replay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Debian installs games in games/ beside bin/ (in its users' PATH): the Makefile's builds say so.
+set(HANOI_GAMES_DIR ${CMAKE_INSTALL_BINDIR} CACHE STRING "Where hanoi and hanoi-replay are installed, under the prefix")
+install(TARGETS hanoi hanoi-replay RUNTIME DESTINATION ${HANOI_GAMES_DIR})
 install(FILES data/hanoi.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES data/hanoi.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES data/org.example.hanoi.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The manual pages and the changelog, compressed as Debian keeps them (no name or time in the gzip
+# header, so that every build gives the same bytes); built with the game.
+set(compressed "")
+foreach(file hanoi.6 hanoi-replay.6 changelog)
+  add_custom_command(OUTPUT ${file}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/data/${file} ${file}
+    COMMAND gzip -9 -n -f ${file}
+    DEPENDS data/${file} VERBATIM)
+  list(APPEND compressed ${CMAKE_CURRENT_BINARY_DIR}/${file}.gz)
+endforeach()
+add_custom_target(compressed_docs DEPENDS ${compressed})
+add_dependencies(hanoi compressed_docs)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/hanoi.6.gz ${CMAKE_CURRENT_BINARY_DIR}/hanoi-replay.6.gz
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES data/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME hanoi)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Turnurile din Hanoi developers <hanoi@localhost>")
+set(CPACK_PACKAGE_CONTACT "The Turnurile din Hanoi developers <hanoi@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Tower of Hanoi puzzle game with a Romanian interface")
 # CPack indents every line of the long description itself.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Turnurile din Hanoi is the Tower of Hanoi puzzle in one window,
-played with the mouse: watch the program solve 1 to 6 disks, or move them yourself.
-Includes hanoi-replay, the same game driven by a script on a virtual clock.")
+played with the mouse: watch the program solve 1 to 6 disks, or move them
+yourself. Includes hanoi-replay, the same game driven by a script on a virtual
+clock.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

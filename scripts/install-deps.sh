@@ -1,21 +1,45 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing the game need; skips what is present.
+# install-deps.sh [run|all]: installs the Debian packages that are missing. "run" (what make and
+# make run use): what building and playing the game need. "all" (the default): those and what
+# the tests, the web and Windows builds, the lint and the benchmarks need. apt's output goes to a
+# log that is shown only when the install fails.
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config file
-  libsdl2-dev libstb-dev libfontconfig-dev libpng-dev libxtst-dev
+# The compiler and CMake, SDL2, fontconfig, libpng, stb_truetype and the X11 and Wayland client
+# headers the window code includes; the font packages of the three typefaces; and, for a native
+# Wayland window, the Wayland client libraries and libdecor with its plugin that draws the window's
+# frame (SDL2 loads them when it starts on Wayland).
+run_packages=(
+  build-essential cmake pkg-config
+  libsdl2-dev libstb-dev libfontconfig-dev libpng-dev libx11-dev libwayland-dev
+  fontconfig fonts-liberation2 fonts-urw-base35
+  libwayland-client0 libwayland-cursor0 libwayland-egl1 libxkbcommon0
+  libdecor-0-0 libdecor-0-plugin-1-cairo
+)
+test_packages=(
+  file libxtst-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format clang-tidy
-  fontconfig fonts-liberation2 fonts-urw-base35
-  xvfb xauth xdotool imagemagick x11-utils python3 desktop-file-utils
-  libx11-dev openbox x11-xserver-utils
-  libwayland-dev sway grim wtype wayvnc libdecor-0-plugin-1-cairo
+  xvfb xauth xdotool imagemagick x11-utils python3 desktop-file-utils libglib2.0-bin
+  appstream lintian apngasm
+  openbox x11-xserver-utils
+  sway grim wtype wayvnc
   emscripten nodejs chromium
   g++-mingw-w64-x86-64 wine wine64 zip unzip iproute2
 )
-# npm comes with some builds of nodejs; Debian's own nodejs needs Debian's npm beside it.
-command -v npm >/dev/null || packages+=(npm)
+
+case ${1:-all} in
+run) packages=("${run_packages[@]}") ;;
+all)
+  packages=("${run_packages[@]}" "${test_packages[@]}")
+  # npm comes with some builds of nodejs; Debian's own nodejs needs Debian's npm beside it.
+  command -v npm >/dev/null || packages+=(npm)
+  ;;
+*)
+  echo "usage: install-deps.sh [run|all]" >&2
+  exit 2
+  ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -23,9 +47,14 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
+echo "Installing ${#missing[@]} Debian packages and what they need: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -q
-$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+if ! { $sudo apt-get update -q && $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "install-deps.sh: apt-get could not install the packages (its output above)" >&2
+  exit 1
+fi

@@ -13,5 +13,7 @@ clang-format --dry-run --Werror "${sources[@]}"
 # platform's files are checked by that platform's build).
 mapfile -t compiled < <(git ls-files '*.cpp' | grep -v '^tests/fuzz/' |
     while read -r f; do grep -qF "\"file\": \"$root/$f\"" "$build/compile_commands.json" && echo "$f"; done)
-printf '%s\n' "${compiled[@]}" | xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet 2>/dev/null
+# clang-tidy counts on stderr the warnings it found in headers outside the tree and did not show;
+# everything else it says there is kept.
+printf '%s\n' "${compiled[@]}" | xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet 2> >(grep -Ev '^[0-9]+ warnings? generated\.$' >&2)
 echo "format and static checks clean: ${#sources[@]} files"

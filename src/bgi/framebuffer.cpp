@@ -2,6 +2,7 @@
 #include "bgi/framebuffer.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace bgi {
 
@@ -16,32 +17,35 @@ Rect Framebuffer::clip(Rect r) const {
     return Rect{std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, width_), std::min(r.y1, height_)};
 }
 
+// At the speed of memset: a colour whose four bytes are alike is one memset a run; any other is
+// written once into the first piece of a run (by doubling copies within it) and copied from there,
+// a piece small enough to stay in the cache, along every run. Rows as wide as the picture are one run.
 void Framebuffer::fill(Rect r, uint32_t rgb) {
     r = clip(r);
     if (r.empty())
         return;
-    for (int y = r.y0; y < r.y1; ++y) {
-        uint32_t *p = &pixels_[static_cast<std::size_t>(y) * width_];
-        std::fill(p + r.x0, p + r.x1, rgb);
+    constexpr std::size_t kPiece = 2048; // pixels: 8 KiB
+    const auto stride = static_cast<std::size_t>(width_);
+    std::size_t span = static_cast<std::size_t>(r.x1 - r.x0), runs = static_cast<std::size_t>(r.y1 - r.y0);
+    if (span == stride) {
+        span *= runs;
+        runs = 1;
+    }
+    uint32_t *first = &pixels_[static_cast<std::size_t>(r.y0) * stride + static_cast<std::size_t>(r.x0)];
+    const auto byte = static_cast<unsigned char>(rgb);
+    if (rgb == byte * 0x01010101U) {
+        for (std::size_t y = 0; y < runs; ++y)
+            std::memset(first + y * stride, byte, span * sizeof *first);
+    } else {
+        const std::size_t piece = std::min(span, kPiece);
+        first[0] = rgb;
+        for (std::size_t done = 1; done < piece; done *= 2)
+            std::memcpy(first + done, first, std::min(done, piece - done) * sizeof *first);
+        for (std::size_t y = 0; y < runs; ++y)
+            for (std::size_t done = y == 0 ? piece : 0; done < span; done += piece)
+                std::memcpy(first + y * stride + done, first, std::min(piece, span - done) * sizeof *first);
     }
     mark(r);
-}
-
-void Framebuffer::blend(int x, int y, uint32_t rgb, unsigned coverage) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_ || coverage == 0)
-        return;
-    uint32_t &p = pixels_[static_cast<std::size_t>(y) * width_ + x];
-    if (coverage >= 255) {
-        p = rgb;
-        return;
-    }
-    uint32_t out = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        unsigned src = (rgb >> shift) & 0xFF, dst = (p >> shift) & 0xFF;
-        unsigned mixed = (src * coverage + dst * (255 - coverage) + 127) / 255;
-        out |= mixed << shift;
-    }
-    p = out;
 }
 
 void Framebuffer::mark(Rect r) {

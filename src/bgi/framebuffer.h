@@ -27,8 +27,24 @@ class Framebuffer {
     // Fills r, clipped to the picture.
     void fill(Rect r, uint32_t rgb);
     // Blends rgb over the pixel by coverage 0..255 (clipped; the pixel counts as changed only
-    // through the rectangle its caller marked).
-    void blend(int x, int y, uint32_t rgb, unsigned coverage);
+    // through the rectangle its caller marked). Inline: text calls it for every pixel of a glyph.
+    void blend(int x, int y, uint32_t rgb, unsigned coverage) {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_ || coverage == 0)
+            return;
+        uint32_t &p =
+            pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+        if (coverage >= 255) {
+            p = rgb;
+            return;
+        }
+        uint32_t out = 0;
+        for (int shift = 0; shift <= 16; shift += 8) {
+            const unsigned src = (rgb >> shift) & 0xFF, dst = (p >> shift) & 0xFF;
+            const unsigned mixed = (src * coverage + dst * (255 - coverage) + 127) / 255;
+            out |= mixed << shift;
+        }
+        p = out;
+    }
     // Adds r (clipped) to the changed rectangle.
     void mark(Rect r);
 

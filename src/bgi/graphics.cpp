@@ -35,16 +35,12 @@ template <typename... Args> void trace(const char *format, Args... args) {
         return;
     char line[128];
     const int stamp = std::snprintf(line, sizeof line, "%" PRId64 " ", now_ms());
-    std::snprintf(line + stamp, sizeof line - stamp, format, args...);
+    // Every format is a literal of this file; one without arguments is copied as it is.
+    if constexpr (sizeof...(Args) == 0)
+        std::snprintf(line + stamp, sizeof line - stamp, "%s", format);
+    else
+        std::snprintf(line + stamp, sizeof line - stamp, format, args...);
     trace_sink(line);
-}
-
-// The picture reaches the display only where the game waits or polls, and only if it changed.
-void present_changes() {
-    if (fb.dirty().empty())
-        return;
-    bgi::screen::present(fb.dirty());
-    fb.clean();
 }
 
 } // namespace
@@ -69,7 +65,7 @@ void initgraph(int * /*device*/, int * /*mode*/, const char * /*path*/, int size
 
 void closegraph() {
     trace("closegraph");
-    present_changes();
+    bgi::screen::present(); // the picture reaches the window only where the game waits or polls
     platform::close();
 }
 
@@ -116,12 +112,12 @@ void line(int x0, int y0, int x1, int y1) {
 
 void delay(unsigned int msec) {
     trace("delay %u", msec);
-    present_changes();
+    bgi::screen::present();
     bgi::pace::delay(msec);
 }
 
 bool mouseup() {
-    present_changes();
+    bgi::screen::present();
     platform::pump();
     if (bgi::input().take_release()) {
         trace("mouseup 1");
@@ -142,7 +138,7 @@ int mouseclicky() {
 }
 
 int kbhit() {
-    present_changes();
+    bgi::screen::present();
     platform::pump();
     if (bgi::input().key_waiting()) {
         trace("kbhit 1");

@@ -2,6 +2,7 @@
 // its raw events here, and the rules of which of them count are applied once, for all.
 #include "bgi/input.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "bgi/pace.h"
@@ -60,6 +61,11 @@ void report_key(char ch) {
 void report_closed() {
     platform::close();
     std::exit(0);
+}
+
+void report_open_failed(const char *reason) {
+    std::fprintf(stderr, "hanoi: cannot open the game window: %s\n", reason);
+    std::exit(1);
 }
 
 } // namespace bgi

@@ -4,7 +4,7 @@
 #include "bgi/screen.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cmath>
 #include <optional>
 
 #include "bgi/pace.h"
@@ -18,7 +18,7 @@ namespace {
 constexpr int kMaxScale = 16;
 
 struct Screen {
-    const Framebuffer *fb = nullptr;
+    Framebuffer *fb = nullptr;
     std::optional<View> view; // for the canvas's size as last drawn
     int width = 0, height = 0;
     bool sized = false; // the backend has reported a canvas
@@ -56,6 +56,7 @@ void draw_whole() {
         view.render(*screen_state.fb, picture,
                     canvas.pixels + static_cast<std::size_t>(picture.y0) * canvas.pitch + picture.x0, canvas.pitch);
     platform::show(Rect{0, 0, canvas.width, canvas.height});
+    screen_state.fb->clean();
     pace::busy();
 }
 
@@ -63,14 +64,18 @@ void draw_whole() {
 
 namespace screen {
 
-void attach(const Framebuffer &fb) {
+void attach(Framebuffer &fb) {
     screen_state = Screen{};
     screen_state.fb = &fb;
 }
 
-void present(Rect changed) {
+void present() {
     Screen &s = screen_state;
-    if (!s.sized || changed.empty())
+    const Rect changed = s.fb->dirty();
+    if (changed.empty())
+        return;
+    s.fb->clean();
+    if (!s.sized)
         return;
     const platform::Canvas canvas = platform::canvas();
     if (canvas.width != s.width || canvas.height != s.height || !s.view) {
@@ -115,7 +120,7 @@ Size start_size(int area_width, int area_height, double desktop_scale, int usabl
     // Rounded to the nearest whole number, halves up: 144 dpi (1.5) starts at 2. Unknown or bogus
     // scales (below 1, not a number) are 1.
     const double wanted = desktop_scale > kMaxScale ? kMaxScale : desktop_scale >= 1 ? desktop_scale : 1;
-    const int scale = static_cast<int>(wanted + 0.5);
+    const int scale = static_cast<int>(std::lround(wanted));
     const int width = std::max(1, std::min(area_width * scale, usable_width - frame_width));
     const int height = std::max(1, std::min(area_height * scale, usable_height - frame_height));
     const Rect picture = View(area_width, area_height, width, height).picture();

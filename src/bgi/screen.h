@@ -8,10 +8,11 @@
 namespace bgi::screen {
 
 // initgraph: the picture to show from now on; forgets any earlier window.
-void attach(const Framebuffer &fb);
+void attach(Framebuffer &fb);
 
-// Shows the changed rectangle of the picture (nothing before the window has reported a size).
-void present(Rect changed);
+// Shows what changed in the picture since it was last shown, and marks it shown (before the window
+// has reported a size, nothing is shown).
+void present();
 
 // The drawing-area pixel under window pixel (x, y); off the picture, a position outside the area.
 void to_area(int x, int y, int &area_x, int &area_y);

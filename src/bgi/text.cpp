@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bgi/platform/typeface.h"
 #include "bgi/scaled_font.h"
 
 namespace bgi {
@@ -74,6 +75,8 @@ class Fonts {
                 missing += std::string(missing.empty() ? "" : ", ") + kTypefaces[t].family;
         }
         std::fprintf(stderr, "hanoi: no font file found for %s; text in it is drawn as empty boxes\n", missing.c_str());
+        platform::fonts_missing(
+            std::none_of(faces_.begin(), faces_.end(), [](const auto &face) { return face != nullptr; }));
     }
 
     std::array<std::unique_ptr<FontFace>, kTypefaceCount> faces_;

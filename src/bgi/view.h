@@ -20,8 +20,6 @@ class View {
 
     // The picture's rectangle in window coordinates.
     Rect picture() const { return picture_; }
-    // The whole-number scale, or 0 when the picture is smoothed.
-    int factor() const { return factor_; }
 
     // The drawing-area pixel under window pixel (x, y); outside the picture, a position outside
     // the drawing area.

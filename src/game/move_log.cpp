@@ -8,36 +8,36 @@
 
 const char *log_program_name = "hanoi";
 
-LogStream fout("test.out");
+LogStream fout(kMoveLogFile);
 
 LogStream::LogStream(const char *path) : path_(path) {
-    const char *reason = "";
-    handle_ = log_file::open(path, reason);
-    if (handle_ < 0)
+    std::string reason;
+    file_ = log_file::open(path, reason);
+    if (file_ == nullptr)
         fail(reason);
 }
 
 LogStream::~LogStream() {
-    if (handle_ >= 0)
-        log_file::close(handle_);
+    if (file_ != nullptr)
+        log_file::close(file_);
 }
 
 void LogStream::write_line(const char *text) {
-    if (handle_ < 0)
+    if (file_ == nullptr)
         return;
     char line[64];
     std::snprintf(line, sizeof line, "%s%s", text, log_file::kLineEnd);
-    const char *reason = "";
-    if (!log_file::write(handle_, line, std::strlen(line), reason)) {
+    std::string reason;
+    if (!log_file::write(file_, line, std::strlen(line), reason)) {
         fail(reason);
-        log_file::close(handle_);
-        handle_ = -1;
+        log_file::close(file_);
+        file_ = nullptr;
     }
 }
 
 // Said once: after a failure the log stays closed.
-void LogStream::fail(const char *reason) {
-    std::fprintf(stderr, "%s: cannot write the move log %s: %s\n", log_program_name, path_, reason);
+void LogStream::fail(const std::string &reason) {
+    std::fprintf(stderr, "%s: cannot write the move log %s: %s\n", log_program_name, path_, reason.c_str());
 }
 
 // Each line is written at once, so a killed process or a closed window loses none.

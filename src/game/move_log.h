@@ -2,6 +2,12 @@
 // move total of each autorun.
 #pragma once
 
+#include <string>
+
+namespace log_file {
+struct File;
+}
+
 // The log's output stream: each line goes to the file whole, in one write. When the file cannot be
 // opened or a write fails, one line on standard error says so, the first time, and every later
 // write does nothing; the game goes on as otherwise.
@@ -12,16 +18,19 @@ class LogStream {
     LogStream(const LogStream &) = delete;
     LogStream &operator=(const LogStream &) = delete;
 
-    bool is_open() const { return handle_ >= 0; }
+    bool is_open() const { return file_ != nullptr; }
     // Writes a short text (up to 60 characters) and the platform's line ending.
     void write_line(const char *text);
 
   private:
-    void fail(const char *reason);
+    void fail(const std::string &reason);
 
     const char *path_;
-    int handle_ = -1;
+    log_file::File *file_ = nullptr;
 };
+
+// The log's file, in the working directory.
+constexpr const char *kMoveLogFile = "test.out";
 
 // The program named in the message about a log that cannot be written. Constant-initialised, so a
 // tool that starts before static initialisation may set its own name.

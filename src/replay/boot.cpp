@@ -9,8 +9,8 @@
 #include <string>
 
 #include "bgi/platform/early_start.h"
-#include "game/move_log.h"
 #include "bgi/platform/replay_host.h"
+#include "game/move_log.h"
 #include "replay/script.h"
 #include "replay/session.h"
 
@@ -55,8 +55,13 @@ BGI_EARLY_START(boot) {
     try {
         const std::vector<std::string> args = replay::host::arguments();
         if (args.size() == 1 && args[0] == "--help") {
-            std::fputs(kUsage, stdout);
-            std::exit(std::fflush(stdout) == 0 ? 0 : replay::kTraceFailed);
+            errno = 0;
+            if (std::fputs(kUsage, stdout) == EOF || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+                std::fprintf(stderr, "hanoi-replay: cannot write the usage: %s\n",
+                             std::strerror(errno != 0 ? errno : EIO));
+                std::exit(replay::kTraceFailed);
+            }
+            std::exit(0);
         }
         if (!args.empty()) {
             std::fputs(kUsage, stderr);

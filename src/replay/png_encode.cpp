@@ -1,16 +1,14 @@
 // png_encode.cpp: snapshots of the drawing area as 8-bit RGB PNG files, for builds without libpng
-// (the web and Windows builds). The image data is a zlib stream of stored deflate blocks: larger files than
-// libpng's, the same pixels.
-#include <algorithm>
+// (the web and Windows builds): the rows unfiltered, compressed by our own deflate (deflate.h), and
+// the file put in place of the earlier one (snapshot_file.h).
 #include <array>
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "bgi/framebuffer.h"
+#include "bgi/platform/snapshot_file.h"
+#include "replay/deflate.h"
 #include "replay/png_write.h"
 
 namespace replay {
@@ -35,15 +33,6 @@ uint32_t crc32(const uint8_t *data, size_t size, uint32_t crc = 0) {
     return ~crc;
 }
 
-uint32_t adler32(const Bytes &data) {
-    uint32_t a = 1, b = 0;
-    for (uint8_t byte : data) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    return b << 16 | a;
-}
-
 void put32(Bytes &out, uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8)
         out.push_back(static_cast<uint8_t>(value >> shift));
@@ -56,25 +45,6 @@ void chunk(Bytes &out, const char (&type)[5], const Bytes &data) {
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data.begin(), data.end());
     put32(out, crc32(&out[start], out.size() - start));
-}
-
-// The rows, each led by filter type 0 (none), as a zlib stream of stored blocks.
-Bytes zlib_stored(const Bytes &raw) {
-    constexpr size_t kBlock = 65535;
-    Bytes out{0x78, 0x01};
-    for (size_t at = 0; at < raw.size() || at == 0; at += kBlock) {
-        const size_t size = std::min(kBlock, raw.size() - at);
-        const bool last = at + size >= raw.size();
-        out.push_back(last ? 1 : 0);
-        out.push_back(static_cast<uint8_t>(size));
-        out.push_back(static_cast<uint8_t>(size >> 8));
-        out.push_back(static_cast<uint8_t>(~size));
-        out.push_back(static_cast<uint8_t>(~size >> 8));
-        out.insert(out.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-                   raw.begin() + static_cast<std::ptrdiff_t>(at + size));
-    }
-    put32(out, adler32(raw));
-    return out;
 }
 
 } // namespace
@@ -98,24 +68,9 @@ bool write_png(const bgi::Framebuffer &fb, const std::string &path, std::string 
 
     Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     chunk(png, "IHDR", header);
-    chunk(png, "IDAT", zlib_stored(raw));
+    chunk(png, "IDAT", zlib_compress(raw.data(), raw.size()));
     chunk(png, "IEND", {});
-
-    std::FILE *file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    errno = 0;
-    bool ok = std::fwrite(png.data(), 1, png.size(), file) == png.size() && std::fflush(file) == 0;
-    int error = ok ? 0 : errno != 0 ? errno : EIO;
-    if (std::fclose(file) != 0 && ok) {
-        error = errno;
-        ok = false;
-    }
-    if (!ok)
-        reason = std::strerror(error);
-    return ok;
+    return snapshot_file::replace(path, png.data(), png.size(), reason);
 }
 
 } // namespace replay

@@ -1,6 +1,7 @@
-// png_write.cpp: snapshots of the drawing area as 8-bit RGB PNG files. libpng reports its errors
-// with longjmp, so everything between its setjmp and the end of the encoding is plain C: no object
-// with a destructor lives in that frame, and the row buffer belongs to the caller.
+// png_write.cpp: snapshots of the drawing area as 8-bit RGB PNG files, encoded by libpng into
+// memory and then put in place of the file (snapshot_file.h). libpng reports its errors with
+// longjmp, so everything between its setjmp and the end of the encoding is plain C: no object with
+// a destructor lives in that frame, and the row buffer and the output belong to the caller.
 #include "replay/png_write.h"
 
 #include <cerrno>
@@ -12,33 +13,33 @@
 #include <vector>
 
 #include "bgi/framebuffer.h"
+#include "bgi/platform/snapshot_file.h"
 
 namespace replay {
 namespace {
 
-// Where the encoding writes, and what went wrong: errno of a failed write, or libpng's message.
+// What the encoding wrote, and what went wrong: ENOMEM, or libpng's message.
 struct Output {
-    std::FILE *file;
+    std::vector<png_byte> bytes;
     int error;
     char message[128];
 };
 
 void on_write(png_structp png, png_bytep data, png_size_t size) {
     auto *out = static_cast<Output *>(png_get_io_ptr(png));
-    errno = 0;
-    if (std::fwrite(data, 1, size, out->file) != size) {
-        out->error = errno != 0 ? errno : EIO;
-        png_error(png, "write failed");
+    bool stored = true;
+    try {
+        out->bytes.insert(out->bytes.end(), data, data + size);
+    } catch (const std::bad_alloc &) {
+        stored = false;
+    }
+    if (!stored) {
+        out->error = ENOMEM;
+        png_error(png, "out of memory");
     }
 }
 
-void on_flush(png_structp png) {
-    auto *out = static_cast<Output *>(png_get_io_ptr(png));
-    if (std::fflush(out->file) != 0) {
-        out->error = errno;
-        png_error(png, "write failed");
-    }
-}
+void on_flush(png_structp /*png*/) {}
 
 void on_error(png_structp png, png_const_charp message) {
     auto *out = static_cast<Output *>(png_get_error_ptr(png));
@@ -74,36 +75,26 @@ bool encode(png_structp png, png_infop info, const bgi::Framebuffer &fb, png_byt
 
 bool write_png(const bgi::Framebuffer &fb, const std::string &path, std::string &reason) {
     std::vector<png_byte> row;
+    Output out{{}, 0, ""};
     try {
         row.resize(static_cast<std::size_t>(fb.width()) * 3);
     } catch (const std::bad_alloc &) {
         reason = std::strerror(ENOMEM);
         return false;
     }
-    Output out{std::fopen(path.c_str(), "wb"), 0, ""};
-    if (out.file == nullptr) {
-        reason = std::strerror(errno);
-        return false;
-    }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &out, on_error, on_warning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (png != nullptr)
         png_set_write_fn(png, &out, on_write, on_flush);
-    bool ok = info != nullptr && encode(png, info, fb, row.data());
+    const bool ok = info != nullptr && encode(png, info, fb, row.data());
     if (info == nullptr)
         out.error = ENOMEM;
     png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
-    if (ok && std::fflush(out.file) != 0) {
-        out.error = errno;
-        ok = false;
-    }
-    if (std::fclose(out.file) != 0 && ok) {
-        out.error = errno;
-        ok = false;
-    }
-    if (!ok)
+    if (!ok) {
         reason = out.error != 0 ? std::strerror(out.error) : out.message;
-    return ok;
+        return false;
+    }
+    return snapshot_file::replace(path, out.bytes.data(), out.bytes.size(), reason);
 }
 
 } // namespace replay

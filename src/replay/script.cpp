@@ -10,6 +10,9 @@
 #include <new>
 #include <string_view>
 
+#include "bgi/platform/snapshot_file.h"
+#include "game/move_log.h"
+
 namespace replay {
 namespace {
 
@@ -46,6 +49,37 @@ bool parse_number(std::string_view field, int64_t &out) {
 }
 
 std::string quoted(std::string_view field) { return "'" + shown(std::string(field)) + "'"; }
+
+// Whether text is valid UTF-8: no stray or missing continuation byte, no overlong form, no
+// surrogate, nothing past U+10FFFF.
+bool valid_utf8(std::string_view text) {
+    constexpr uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000}; // by the count of continuation bytes
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t extra = 0;
+        if (lead >= 0xF0 && lead < 0xF5)
+            extra = 3;
+        else if (lead >= 0xE0 && lead < 0xF0)
+            extra = 2;
+        else if (lead >= 0xC2 && lead < 0xE0)
+            extra = 1;
+        else if (lead >= 0x80)
+            return false;
+        if (text.size() - i <= extra)
+            return false;
+        uint32_t code = lead & (0x7F >> extra);
+        for (std::size_t k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            code = code << 6 | (next & 0x3F);
+        }
+        if (code < kLeast[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
 
 // Events gathered in chunks that never move, then handed over as one vector: the chunks are freed
 // as they are copied into it, so the memory held stays near one copy of the events.
@@ -187,10 +221,17 @@ std::string parse_line(const Fields &f, Reading &r, int64_t &time, bool &is_end)
     if (command == "snap") {
         if (std::string wrong = f.need(3); !wrong.empty())
             return wrong;
-        for (char ch : f.at[2])
+        const std::string file(f.at[2]);
+        for (char ch : file)
             if (std::iscntrl(static_cast<unsigned char>(ch)))
-                return "control character in the file name " + quoted(f.at[2]);
-        r.snaps.push_back(Snap{time, std::string(f.at[2])});
+                return "control character in the file name " + quoted(file);
+        if (!valid_utf8(file))
+            return "the file name " + quoted(file) + " is not UTF-8";
+        if (snapshot_file::same_file(file, kMoveLogFile))
+            return "the file name " + quoted(file) + " names the move log " + kMoveLogFile;
+        if (static_cast<int64_t>(r.snaps.size()) >= r.limits.max_snaps)
+            return "more than " + std::to_string(r.limits.max_snaps) + " snapshots, the most a script may hold";
+        r.snaps.push_back(Snap{time, file});
         return "";
     }
     return "unknown command " + quoted(command);
@@ -234,6 +275,7 @@ bool parse(Read read, int width, int height, const Limits &limits, Script &out, 
         error = "script line " + std::to_string(number) + ": " + what;
         return false;
     };
+    const auto too_long = [&] { return fail("longer than " + std::to_string(limits.max_line) + " characters"); };
     try {
         for (;;) {
             const int64_t got = read(buffer, sizeof buffer, why);
@@ -247,8 +289,12 @@ bool parse(Read read, int width, int height, const Limits &limits, Script &out, 
             for (std::size_t end; got > 0 && start <= chunk.size(); start = end + 1) {
                 end = chunk.find('\n', start);
                 const std::size_t stop = end == std::string_view::npos ? chunk.size() : end;
-                if (line.size() + (stop - start) > limits.max_line)
-                    return fail("longer than " + std::to_string(limits.max_line) + " characters");
+                // The line end is not counted, LF or CRLF: a CR may stand past the limit, where an
+                // LF may follow it.
+                const std::size_t length = line.size() + (stop - start);
+                const char last = stop > start ? chunk[stop - 1] : line.empty() ? '\0' : line.back();
+                if (length > limits.max_line + (last == '\r' ? 1 : 0))
+                    return too_long();
                 line.append(chunk.data() + start, stop - start);
                 if (end == std::string_view::npos)
                     break;
@@ -263,6 +309,8 @@ bool parse(Read read, int width, int height, const Limits &limits, Script &out, 
             if (got == 0)
                 break;
         }
+        if (line.size() > limits.max_line) // a last line whose CR ends no line
+            return too_long();
         if (std::string wrong = take_line(line, r); !wrong.empty())
             return fail(wrong);
         Script script;

@@ -30,8 +30,9 @@ struct Script {
 struct Limits {
     int64_t max_time = 86400000;  // ms, a day: no line's time may lie beyond it
     int64_t max_events = 1000000; // raw events (a click is two) and snapshots
+    int64_t max_snaps = 10000;    // snapshots, each a file of its own and the time to write it
     int64_t max_bytes = 32 << 20; // the whole text
-    std::size_t max_line = 1024;  // one line's characters, without its line end
+    std::size_t max_line = 1024;  // one line's characters, without its line end (LF or CRLF)
 };
 
 // Reads a script for a drawing area of width x height. On a malformed line returns false with

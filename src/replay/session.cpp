@@ -48,7 +48,7 @@ void take_snaps_until(int64_t time) {
         const Snap &snap = r.snaps[r.next_snap++];
         std::string reason;
         if (!write_png(bgi::framebuffer(), snap.file, reason))
-            end_run(kSnapFailed, "cannot write snapshot " + snap.file + ": " + reason);
+            end_run(kSnapFailed, "cannot write snapshot " + shown(snap.file) + ": " + reason);
     }
 }
 
@@ -87,8 +87,8 @@ void check_at_exit() {
     if (missed.empty())
         return;
     for (const std::string &file : missed)
-        std::fprintf(stderr, "hanoi-replay: snap %s never reached: the game ended at %" PRId64 " ms\n", file.c_str(),
-                     bgi::headless::clock_ms());
+        std::fprintf(stderr, "hanoi-replay: snap %s never reached: the game ended at %" PRId64 " ms\n",
+                     shown(file).c_str(), bgi::headless::clock_ms());
     std::_Exit(kSnapMissed);
 }
 

@@ -1,7 +1,7 @@
-// game_page.js: one tab with the game's page loaded and instrumented for the tests. The page's own
-// hanoi-waiting events are logged with what the game waits for, how many input events the page
-// had received by then, and the picture at that moment; a test waits for a logged wait, never for
-// a length of time.
+// game_page.js: one tab with the game's page loaded and instrumented for the tests, in a viewport of
+// a given size and device-pixel ratio. The page's own hanoi-waiting events are logged with what
+// the game waits for, how many input events the page had received by then, and the canvas's
+// picture and size at that moment; a test waits for a logged wait, never for a length of time.
 'use strict';
 const { connect, evaluate, until } = require('./browser');
 
@@ -17,7 +17,7 @@ const INSTRUMENT = `(() => {
     let hash = 0x811c9dc5;
     for (let i = 0; i < data.length; i += 4)
       for (let k = 0; k < 3; ++k) hash = Math.imul(hash ^ data[i + k], 16777619);
-    waits.push({ what: event.detail, inputs, hash: hash >>> 0, data });
+    waits.push({ what: event.detail, inputs, hash: hash >>> 0, width: canvas.width, height: canvas.height, data });
     if (waits.length > 4) delete waits[waits.length - 5].data; // pictures of the latest few only
   });
   window.__test = { waits, inputs: () => inputs };
@@ -31,32 +31,62 @@ function hashRgb(rgb) {
 }
 
 class GamePage {
-  static async open(port, url) {
+  // A tab of width x height CSS pixels at device-pixel ratio scale (a phone's with touch when
+  // mobile), showing url.
+  static async open(port, url, { width, height, scale = 1, mobile = false } = {}) {
     const page = new GamePage();
     Object.assign(page, await connect(port));
     await page.client.Page.addScriptToEvaluateOnNewDocument({ source: INSTRUMENT });
+    await page.resize({ width, height, scale, mobile });
+    if (mobile) await page.client.Emulation.setTouchEmulationEnabled({ enabled: true, maxTouchPoints: 5 });
     await page.client.Page.navigate({ url });
-    await until(page.client, 'document.readyState === "complete" && !!window.__test', 'the page to load');
-    page.box = await page.eval('(() => { const r = document.querySelector("canvas").getBoundingClientRect(); return { left: r.left, top: r.top, width: r.width, height: r.height }; })()');
-    page.seen = 0; // waits already matched
+    await page.started();
     return page;
+  }
+
+  // Once the page has loaded and the game has started (it has waited once).
+  async started() {
+    await until(this.client, 'document.readyState === "complete" && !!window.__test && __test.waits.length > 0',
+      'the game to start');
+    await this.measure();
+    this.seen = 0; // waits already matched
+  }
+
+  // The viewport from now on. Headless Chromium renders a frame, and with it tells the page of a
+  // new device-pixel ratio, only when asked for one: a one-pixel screenshot asks.
+  async resize({ width, height, scale = 1, mobile = false }) {
+    await this.client.Emulation.setDeviceMetricsOverride({ width, height, deviceScaleFactor: scale, mobile });
+    await this.client.Page.captureScreenshot({ clip: { x: 0, y: 0, width: 1, height: 1, scale: 1 } });
+  }
+
+  // The canvas's box (CSS pixels) and backing store, as they are now.
+  async measure() {
+    this.box = await this.eval(`(() => { const c = document.querySelector('canvas'), r = c.getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height, backing: [c.width, c.height] }; })()`);
+    return this.box;
   }
 
   eval(expression) { return evaluate(this.client, expression); }
 
-  // The viewport point over drawing-area pixel (x, y), at the page's scale.
+  // The viewport point over the centre of drawing-area pixel (x, y): the picture fills the box
+  // with its aspect kept, centred (near enough for the game's targets, which are large).
   at(x, y) {
-    return { x: this.box.left + (x + 0.5) * this.box.width / 1300, y: this.box.top + (y + 0.5) * this.box.height / 700 };
+    const { left, top, width, height } = this.box, scale = Math.min(width / 1300, height / 700);
+    return { x: left + (width - 1300 * scale) / 2 + (x + 0.5) * scale, y: top + (height - 700 * scale) / 2 + (y + 0.5) * scale };
   }
 
-  async click(x, y, button = 'left') {
-    const point = this.at(x, y), mask = { left: 1, right: 2, middle: 4 }[button];
+  async click(x, y, button = 'left') { await this.clickAt(this.at(x, y), button); }
+
+  // A click at viewport point { x, y }.
+  async clickAt(point, button = 'left') {
+    const mask = { left: 1, right: 2, middle: 4 }[button];
     await this.client.Input.dispatchMouseEvent({ type: 'mousePressed', ...point, button, buttons: mask, clickCount: 1 });
     await this.client.Input.dispatchMouseEvent({ type: 'mouseReleased', ...point, button, buttons: 0, clickCount: 1 });
   }
 
-  async tap(x, y) {
-    const point = this.at(x, y);
+  async tap(x, y) { await this.tapAt(this.at(x, y)); }
+
+  async tapAt(point) {
     await this.client.Input.dispatchTouchEvent({ type: 'touchStart', touchPoints: [point] });
     await this.client.Input.dispatchTouchEvent({ type: 'touchEnd', touchPoints: [] });
   }
@@ -69,15 +99,18 @@ class GamePage {
   }
 
   // The next logged wait for `what` that began after every input event sent so far had reached
-  // the page: { what, inputs, hash }.
-  async next(what) {
+  // the page, with the canvas at size [width, height] when given: { what, inputs, hash, width,
+  // height }.
+  async next(what, size) {
     const inputs = await this.eval('__test.inputs()');
+    const sized = size ? `&& w[i].width === ${size[0]} && w[i].height === ${size[1]}` : '';
     const index = await until(this.client,
       `(() => { const w = __test.waits; for (let i = ${this.seen}; i < w.length; ++i)
-         if (w[i].what === ${JSON.stringify(what)} && w[i].inputs >= ${inputs}) return i + 1; })()`,
-      `the game to wait for ${what}`);
+         if (w[i].what === ${JSON.stringify(what)} && w[i].inputs >= ${inputs} ${sized}) return i + 1; })()`,
+      `the game to wait for ${what}${size ? ` at ${size.join(' x ')}` : ''}`);
     this.seen = index;
-    return this.eval(`(() => { const w = __test.waits[${index - 1}]; return { what: w.what, inputs: w.inputs, hash: w.hash }; })()`);
+    return this.eval(`(() => { const w = __test.waits[${index - 1}];
+      return { what: w.what, inputs: w.inputs, hash: w.hash, width: w.width, height: w.height }; })()`);
   }
 
   // How many pixels of the latest matched wait's picture differ from rgb.

@@ -1,6 +1,7 @@
 // page.test.js: the web build's page in headless Chromium (node --test). HANOI_WEB_BUILD is the web
 // build's folder, HANOI_REPLAY the native replay tool, whose snapshots of the same moments the
-// canvas must match pixel for pixel.
+// canvas must match pixel for pixel, as the desktop window shows them at the canvas's size
+// (PNG_PROBE, the tests' png_probe, draws that picture).
 'use strict';
 const assert = require('assert');
 const { execFileSync } = require('child_process');
@@ -15,6 +16,7 @@ const { serve } = require('./server');
 
 const WEB_BUILD = path.resolve(process.env.HANOI_WEB_BUILD || 'build-web');
 const REPLAY = process.env.HANOI_REPLAY || 'build/hanoi-replay';
+const PNG_PROBE = process.env.PNG_PROBE || 'build/tests/png_probe';
 
 // The same session as the browser test plays, on the virtual clock, with a snapshot wherever the
 // browser test looks at the canvas. Every step comes well after the screen before it is waiting.
@@ -47,15 +49,30 @@ const SESSION = `
 21100 key q
 `;
 
-function replaySnapshots() {
+// Runs session through the replay tool: { log, rgb(name), view(name, width, height), doubled(name),
+// close() }, the snapshot `name` as the replay tool wrote it, as a canvas of width x height shows
+// it, and with every pixel a 2 x 2 square.
+function replaySnapshots(session) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'hanoi-web-snaps-'));
-  execFileSync(path.resolve(REPLAY), { cwd: dir, input: SESSION, stdio: ['pipe', 'ignore', 'inherit'] });
-  const log = fs.readFileSync(path.join(dir, 'test.out'), 'utf8');
-  const snaps = {};
-  for (const file of fs.readdirSync(dir).filter((f) => f.endsWith('.png')))
-    snaps[path.basename(file, '.png')] = readPng(path.join(dir, file)).rgb;
-  fs.rmSync(dir, { recursive: true, force: true });
-  return { log, snaps };
+  execFileSync(path.resolve(REPLAY), { cwd: dir, input: session, stdio: ['pipe', 'ignore', 'inherit'] });
+  const file = (name) => path.join(dir, `${name}.png`);
+  return {
+    log: fs.readFileSync(path.join(dir, 'test.out'), 'utf8'),
+    rgb: (name) => readPng(file(name)).rgb,
+    view(name, width, height) {
+      const out = path.join(dir, `${name}-${width}x${height}.png`);
+      if (!fs.existsSync(out)) execFileSync(path.resolve(PNG_PROBE), ['view', file(name), `${width}`, `${height}`, out]);
+      return readPng(out).rgb;
+    },
+    doubled(name) {
+      const { width, height, rgb } = readPng(file(name)), out = Buffer.alloc(rgb.length * 4);
+      for (let y = 0; y < 2 * height; ++y)
+        for (let x = 0; x < 2 * width; ++x)
+          rgb.copy(out, (y * 2 * width + x) * 3, ((y >> 1) * width + (x >> 1)) * 3, ((y >> 1) * width + (x >> 1)) * 3 + 3);
+      return out;
+    },
+    close: () => fs.rmSync(dir, { recursive: true, force: true }),
+  };
 }
 
 const KEYS = {
@@ -69,12 +86,21 @@ const KEYS = {
   F1: { key: 'F1', code: 'F1', vk: 112 },
 };
 
-async function withPage({ width, height }, body) {
+// A page in a viewport of width x height CSS pixels at device-pixel ratio scale; with box, the
+// viewport is made as large as it takes for the canvas's box to be box.width x box.height.
+async function withPage({ width, height, scale = 1, box }, body) {
   const site = await serve(WEB_BUILD);
   const browser = await launch({ width, height });
   let page;
   try {
-    page = await GamePage.open(browser.port, site.url);
+    page = await GamePage.open(browser.port, site.url, { width, height, scale });
+    if (box) {
+      const around = { width: width - page.box.width, height: height - page.box.height };
+      await page.resize({ width: box.width + around.width, height: box.height + around.height, scale });
+      await page.client.Page.reload();
+      await page.started();
+      assert.deepStrictEqual([page.box.width, page.box.height], [box.width, box.height], 'the canvas box');
+    }
     await body(page);
     assert.deepStrictEqual(page.errors, [], 'errors in the browser console');
   } finally {
@@ -84,87 +110,95 @@ async function withPage({ width, height }, body) {
   }
 }
 
-// The canvas at the latest wait shows the replay tool's snapshot `name`.
-async function assertPicture(page, wait, snaps, name) {
-  if (wait.hash === hashRgb(snaps[name])) return;
-  const differing = await page.differingPixels(snaps[name]);
-  assert.fail(`the canvas differs from ${name}.png in ${differing} pixels`);
+// The canvas at the latest wait shows picture(name), RGB bytes at the canvas's size.
+async function assertPicture(page, wait, picture, name) {
+  const expected = picture(name);
+  if (wait.hash === hashRgb(expected)) return;
+  const differing = await page.differingPixels(expected);
+  assert.fail(`the ${wait.width} x ${wait.height} canvas differs from ${name} in ${differing} pixels`);
 }
 
 test('a whole session in a scaled page: the same pictures and move log as hanoi-replay', async () => {
-  const { log, snaps } = replaySnapshots();
-  assert.strictEqual(log, '3\n1 3\n1 2\n3 2\n', 'the replay session itself');
-  // 1000 x 600: the canvas is drawn at about 0.77 of its size; clicks map back to the drawing area.
-  await withPage({ width: 1000, height: 600 }, async (page) => {
-    assert.strictEqual(await page.eval('document.title'), 'Turnurile din Hanoi');
-    assert.strictEqual(await page.eval('document.querySelectorAll("canvas").length'), 1);
-    assert.strictEqual(await page.eval('fetch(document.querySelector("link[rel=icon]").href).then((r) => r.status)'), 200);
-    const layout = await page.eval(`(() => { const r = document.querySelector('canvas').getBoundingClientRect();
-      return { left: r.left, right: innerWidth - r.right, width: r.width, height: r.height,
-               background: getComputedStyle(document.body).backgroundColor }; })()`);
-    assert.ok(layout.width < 1300 && Math.abs(layout.width / layout.height - 13 / 7) < 0.01, JSON.stringify(layout));
-    assert.ok(Math.abs(layout.left - layout.right) <= 1, `not centred: ${JSON.stringify(layout)}`);
-    assert.strictEqual(layout.background, 'rgb(0, 0, 0)');
+  const shot = replaySnapshots(SESSION);
+  assert.strictEqual(shot.log, '3\n1 3\n1 2\n3 2\n', 'the replay session itself');
+  const log = shot.log;
+  // 1000 x 600: the picture is drawn at about 0.77 of its size; clicks map back to the drawing area.
+  try {
+    await withPage({ width: 1000, height: 600 }, async (page) => {
+      assert.strictEqual(await page.eval('document.title'), 'Turnurile din Hanoi');
+      assert.strictEqual(await page.eval('document.querySelectorAll("canvas").length'), 1);
+      assert.strictEqual(await page.eval('fetch(document.querySelector("link[rel=icon]").href).then((r) => r.status)'), 200);
+      // The canvas's box spans the page's width above the footer; its backing store has the box's size.
+      const layout = await page.eval(`(() => { const r = document.querySelector('canvas').getBoundingClientRect();
+        const footer = document.querySelector('footer').getBoundingClientRect();
+        return { left: r.left, right: innerWidth - r.right, top: r.top, below: footer.top - r.bottom,
+                 background: getComputedStyle(document.body).backgroundColor }; })()`);
+      assert.deepStrictEqual(layout, { left: 0, right: 0, top: 0, below: 0, background: 'rgb(0, 0, 0)' });
+      assert.deepStrictEqual(page.box.backing, [page.box.width, page.box.height]);
+      const seen = (name) => shot.view(name, ...page.box.backing);
 
-    await assertPicture(page, await page.next('delay 3000'), snaps, 'title');
-    await assertPicture(page, await page.next('input'), snaps, 'menu');
-    assert.strictEqual(await page.eval('hanoi.moveLog()'), '', 'the log is empty at the start');
+      await assertPicture(page, await page.next('delay 3000'), seen, 'title');
+      await assertPicture(page, await page.next('input'), seen, 'menu');
+      assert.strictEqual(await page.eval('hanoi.moveLog()'), '', 'the log is empty at the start');
 
-    // The middle button does nothing; the context menu never opens over the canvas.
-    await page.click(400, 300, 'middle');
-    await assertPicture(page, await page.next('input'), snaps, 'menu');
-    assert.strictEqual(await page.eval(`document.querySelector('canvas').dispatchEvent(
-      new MouseEvent('contextmenu', { bubbles: true, cancelable: true }))`), false);
+      // The middle button does nothing; the context menu never opens over the canvas.
+      await page.click(400, 300, 'middle');
+      await assertPicture(page, await page.next('input'), seen, 'menu');
+      assert.strictEqual(await page.eval(`document.querySelector('canvas').dispatchEvent(
+        new MouseEvent('contextmenu', { bubbles: true, cancelable: true }))`), false);
 
-    // AUTORUN, 2 disks chosen with the right button, to its end.
-    await page.click(400, 300);
-    await assertPicture(page, await page.next('input'), snaps, 'chooser');
-    await page.click(650, 200, 'right');
-    await assertPicture(page, await page.next('input'), snaps, 'menu_after_autorun');
-    assert.strictEqual(await page.eval('hanoi.moveLog()'), '3\n');
+      // AUTORUN, 2 disks chosen with the right button, to its end.
+      await page.click(400, 300);
+      await assertPicture(page, await page.next('input'), seen, 'chooser');
+      await page.click(650, 200, 'right');
+      await assertPicture(page, await page.next('input'), seen, 'menu_after_autorun');
+      assert.strictEqual(await page.eval('hanoi.moveLog()'), '3\n');
 
-    // PLAY by a tap, 2 disks, a refused move, the win.
-    await page.tap(400, 420);
-    await page.next('input');
-    await page.click(650, 200);
-    await assertPicture(page, await page.next('input'), snaps, 'board');
-    for (const [x, y] of [[250, 475], [1050, 400], [250, 525], [1050, 400]]) await page.click(x, y);
-    await assertPicture(page, await page.next('input'), snaps, 'refused');
-    for (const [x, y] of [[250, 525], [650, 400], [1050, 525], [650, 400]]) await page.click(x, y);
-    await assertPicture(page, await page.next('delay 3000'), snaps, 'victory');
-    await assertPicture(page, await page.next('input'), snaps, 'menu_after_win');
-    assert.strictEqual(await page.eval('hanoi.moveLog()'), log);
+      // PLAY by a tap, 2 disks, a refused move, the win.
+      await page.tap(400, 420);
+      await page.next('input');
+      await page.click(650, 200);
+      await assertPicture(page, await page.next('input'), seen, 'board');
+      for (const [x, y] of [[250, 475], [1050, 400], [250, 525], [1050, 400]]) await page.click(x, y);
+      await assertPicture(page, await page.next('input'), seen, 'refused');
+      for (const [x, y] of [[250, 525], [650, 400], [1050, 525], [650, 400]]) await page.click(x, y);
+      await assertPicture(page, await page.next('delay 3000'), seen, 'victory');
+      await assertPicture(page, await page.next('input'), seen, 'menu_after_win');
+      assert.strictEqual(await page.eval('hanoi.moveLog()'), log);
 
-    // The link downloads the log as test.out.
-    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'hanoi-downloads-'));
-    try {
-      await page.client.Browser.setDownloadBehavior({ behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
-      const done = new Promise((resolve) => page.client.Browser.downloadProgress((e) => e.state === 'completed' && resolve()));
-      const link = await page.eval(`(() => { const a = document.getElementById('log'); const r = a.getBoundingClientRect();
-        return { text: a.textContent, visible: r.width > 0 && r.bottom <= innerHeight && r.right <= innerWidth,
-                 x: r.left + r.width / 2, y: r.top + r.height / 2 }; })()`);
-      assert.ok(link.visible, `the download link is not visible: ${JSON.stringify(link)}`);
-      await page.client.Input.dispatchMouseEvent({ type: 'mousePressed', x: link.x, y: link.y, button: 'left', buttons: 1, clickCount: 1 });
-      await page.client.Input.dispatchMouseEvent({ type: 'mouseReleased', x: link.x, y: link.y, button: 'left', buttons: 0, clickCount: 1 });
-      await done;
-      assert.strictEqual(fs.readFileSync(path.join(downloads, 'test.out'), 'utf8'), log);
-    } finally {
-      fs.rmSync(downloads, { recursive: true, force: true });
-    }
-    // The click on the link, off the canvas, was no click of the game's.
-    await assertPicture(page, await page.next('input'), snaps, 'menu_after_win');
+      // The link downloads the log as test.out.
+      const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'hanoi-downloads-'));
+      try {
+        await page.client.Browser.setDownloadBehavior({ behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+        const done = new Promise((resolve) => page.client.Browser.downloadProgress((e) => e.state === 'completed' && resolve()));
+        const link = await page.eval(`(() => { const a = document.getElementById('log'); const r = a.getBoundingClientRect();
+          return { text: a.textContent, visible: r.width > 0 && r.bottom <= innerHeight && r.right <= innerWidth,
+                   x: r.left + r.width / 2, y: r.top + r.height / 2 }; })()`);
+        assert.ok(link.visible, `the download link is not visible: ${JSON.stringify(link)}`);
+        await page.client.Input.dispatchMouseEvent({ type: 'mousePressed', x: link.x, y: link.y, button: 'left', buttons: 1, clickCount: 1 });
+        await page.client.Input.dispatchMouseEvent({ type: 'mouseReleased', x: link.x, y: link.y, button: 'left', buttons: 0, clickCount: 1 });
+        await done;
+        assert.strictEqual(fs.readFileSync(path.join(downloads, 'test.out'), 'utf8'), log);
+      } finally {
+        fs.rmSync(downloads, { recursive: true, force: true });
+      }
+      // The click on the link, off the canvas, was no click of the game's.
+      await assertPicture(page, await page.next('input'), seen, 'menu_after_win');
 
-    // Keys that type nothing leave the game running; a typed key ends it.
-    for (const name of ['Left', 'Shift', 'F1']) await page.key(KEYS[name]);
-    await assertPicture(page, await page.next('input'), snaps, 'menu_before_end');
-    assert.strictEqual(await page.eval('hanoi.ended'), false);
-    await page.key(KEYS.q);
-    await until(page.client, 'hanoi.ended', 'the game to end');
-    const end = await page.eval(`({ status: document.getElementById('status').textContent,
-      restart: !document.getElementById('restart').hidden })`);
-    assert.deepStrictEqual(end, { status: 'Jocul s-a încheiat.', restart: true });
-    assert.strictEqual(await page.eval('hanoi.moveLog()'), log);
-  });
+      // Keys that type nothing leave the game running; a typed key ends it.
+      for (const name of ['Left', 'Shift', 'F1']) await page.key(KEYS[name]);
+      await assertPicture(page, await page.next('input'), seen, 'menu_before_end');
+      assert.strictEqual(await page.eval('hanoi.ended'), false);
+      await page.key(KEYS.q);
+      await until(page.client, 'hanoi.ended', 'the game to end');
+      const end = await page.eval(`({ status: document.getElementById('status').textContent,
+        restart: !document.getElementById('restart').hidden })`);
+      assert.deepStrictEqual(end, { status: 'Jocul s-a încheiat.', restart: true });
+      assert.strictEqual(await page.eval('hanoi.moveLog()'), log);
+    });
+  } finally {
+    shot.close();
+  }
 });
 
 // Each of the control keys that type a character ends the game, at another scale each time, in
@@ -182,3 +216,135 @@ for (const [name, size] of [['Enter', [700, 1000]], ['Escape', [1600, 900]], ['B
     });
   });
 }
+
+// The menu, a click on >> AJUTOR, the help page, a click on its MENIU button, the menu again.
+const MAPPING_SESSION = `
+1000 snap title.png
+7200 snap menu.png
+7300 click 331 565
+8500 snap help.png
+8600 click 901 50
+9500 snap menu_again.png
+9600 key q
+`;
+
+// The canvas at device-pixel ratio 2 and at a scale of 1.5: its backing store, its pictures, and
+// clicks and taps one device pixel either side of a target's edge. >> AJUTOR is hit from area
+// x 331 on, the help page's MENIU button from x 901 on; the points are viewport coordinates.
+const MAPPING_CASES = [
+  {
+    name: 'device-pixel ratio 2, a 1300 x 700 box: a 2600 x 1400 canvas, every pixel a crisp 2 x 2 square',
+    scale: 2, box: { width: 1300, height: 700 }, backing: [2600, 1400],
+    picture: (shot) => (name) => shot.doubled(name),
+    // Area pixel x spans CSS pixels x to x + 1, in halves of device pixels.
+    ajutor: { miss: { x: 330.75, y: 565.25 }, hit: { x: 331.25, y: 565.25 } },
+    meniu: { miss: { x: 900.75, y: 50.25 }, hit: { x: 901.25, y: 50.25 } },
+  },
+  {
+    name: 'device-pixel ratio 1, a 1950 x 1050 box: the picture of the desktop window at 1950 x 1050',
+    scale: 1, box: { width: 1950, height: 1050 }, backing: [1950, 1050],
+    picture: (shot) => (name) => shot.view(name, 1950, 1050),
+    // Window pixel 495 shows area x 330, 496 shows 331; 1350 shows 900, 1351 shows 901.
+    ajutor: { miss: { x: 495.5, y: 848.5 }, hit: { x: 496.5, y: 848.5 } },
+    meniu: { miss: { x: 1350.5, y: 75.5 }, hit: { x: 1351.5, y: 75.5 } },
+  },
+];
+
+for (const c of MAPPING_CASES) {
+  test(c.name, async () => {
+    const shot = replaySnapshots(MAPPING_SESSION);
+    const picture = c.picture(shot);
+    try {
+      await withPage({ width: 1300, height: 740, scale: c.scale, box: c.box }, async (page) => {
+        assert.deepStrictEqual(page.box.backing, c.backing, 'the canvas backing store');
+        const title = await page.next('delay 3000');
+        assert.deepStrictEqual([title.width, title.height], c.backing);
+        await assertPicture(page, title, picture, 'title');
+        await assertPicture(page, await page.next('input'), picture, 'menu');
+
+        await page.clickAt(c.ajutor.miss);
+        await assertPicture(page, await page.next('input'), picture, 'menu');
+        await page.clickAt(c.ajutor.hit);
+        await page.next('delay 500');
+        await assertPicture(page, await page.next('input'), picture, 'help');
+
+        await page.tapAt(c.meniu.miss);
+        await assertPicture(page, await page.next('input'), picture, 'help');
+        await page.tapAt(c.meniu.hit);
+        await page.next('delay 500');
+        await assertPicture(page, await page.next('input'), picture, 'menu_again');
+      });
+    } finally {
+      shot.close();
+    }
+  });
+}
+
+// The backing store follows the box and the device-pixel ratio (as a zoom changes it) while the
+// game waits, and the picture is drawn anew at each size.
+test('the canvas follows resizes, and a zoom that changes its pixel ratio', async () => {
+  const shot = replaySnapshots(MAPPING_SESSION);
+  try {
+    await withPage({ width: 1300, height: 740, box: { width: 1300, height: 700 } }, async (page) => {
+      await assertPicture(page, await page.next('input'), (name) => shot.rgb(name), 'menu');
+      const around = 740 - page.box.height; // the page's own parts above and below the canvas
+      for (const { width, height, scale, backing, picture } of [
+        { width: 1300, height: 700, scale: 2, backing: [2600, 1400], picture: (name) => shot.doubled(name) },
+        { width: 1950, height: 1050, scale: 1, backing: [1950, 1050], picture: (name) => shot.view(name, 1950, 1050) },
+        { width: 650, height: 525, scale: 3, backing: [1950, 1575], picture: (name) => shot.view(name, 1950, 1575) },
+      ]) {
+        await page.resize({ width, height: height + around, scale });
+        const wait = await page.next('input', backing);
+        await page.measure();
+        assert.deepStrictEqual(page.box.backing, backing);
+        await assertPicture(page, wait, picture, 'menu');
+      }
+      // Clicks map through the latest size: >> AJUTOR, on the picture between black bands.
+      await page.click(600, 565);
+      await page.next('delay 500');
+      await assertPicture(page, await page.next('input'), (name) => shot.view(name, 1950, 1575), 'help');
+    });
+  } finally {
+    shot.close();
+  }
+});
+
+// DOM listeners only queue: the game runs in a task of its own, after the listener has returned.
+// After the game has ended, nothing is queued: the heap stays as it was through 2 x 10^5 clicks,
+// and keys do the page's own work again.
+test('input wakes the game from a task of its own, and after the end is no longer queued', async () => {
+  await withPage({ width: 1300, height: 740 }, async (page) => {
+    const menu = await page.next('input');
+    const during = await page.eval(`(() => {
+      const canvas = document.querySelector('canvas'), r = canvas.getBoundingClientRect();
+      const at = { clientX: r.left + 600 * r.width / 1300, clientY: r.top + 565 * r.height / 700, bubbles: true, cancelable: true };
+      const before = __test.waits.length, hash = __test.waits[before - 1].hash;
+      canvas.dispatchEvent(new MouseEvent('mousedown', at));
+      canvas.dispatchEvent(new MouseEvent('mouseup', at));
+      return { waits: __test.waits.length - before, unchanged: __test.waits[__test.waits.length - 1].hash === hash };
+    })()`);
+    assert.deepStrictEqual(during, { waits: 0, unchanged: true }, 'the game ran inside the listener');
+    const highlight = await page.next('delay 500');
+    assert.notStrictEqual(highlight.hash, menu.hash, 'the click was lost');
+    await page.next('input');
+
+    await page.key(KEYS.q);
+    await until(page.client, 'hanoi.ended', 'the game to end');
+    const heap = async () => {
+      await page.client.HeapProfiler.collectGarbage();
+      return (await page.client.Runtime.getHeapUsage()).usedSize;
+    };
+    const before = await heap();
+    const tab = await page.eval(`(() => {
+      const canvas = document.querySelector('canvas'), at = { clientX: 600, clientY: 300, bubbles: true, cancelable: true };
+      for (let i = 0; i < 200000; ++i) {
+        canvas.dispatchEvent(new MouseEvent('mousedown', at));
+        canvas.dispatchEvent(new MouseEvent('mouseup', at));
+      }
+      return dispatchEvent(new KeyboardEvent('keydown', { key: 'Tab', cancelable: true }));
+    })()`);
+    const grown = (await heap()) - before;
+    assert.ok(grown < 4 * 1024 * 1024, `the heap grew by ${(grown / 1048576).toFixed(1)} MB after the end`);
+    assert.strictEqual(tab, true, 'Tab was taken from the page after the end');
+  });
+});

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # screenshots_test.sh: `make screenshots` still renders all six README pictures, each a 1300 x 700
-# picture of the screen it names (checked by a colour that screen must show).
+# picture of the screen it names (checked by a colour that screen must show), and the README's
+# animation, rendered and as committed in docs/: an animated PNG of at most 400 KB whose first
+# frame is the title screen's picture, shown for the title's 3 s, whose frames last, in all, from
+# the first snapshot to the script's last line, and which shows at each moment what the game does.
 set -euo pipefail
 [ -x "${PNG_PROBE:-}" ] || { echo "FAIL: PNG_PROBE must name the built png_probe"; exit 1; }
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -44,5 +47,28 @@ for text in "title 1300x160+0+270 #FFFF00" "menu 700x80+335+270 #D3D3D3" "nu_tri
         status=1
     fi
 done
-[ $status -eq 0 ] && echo "six pictures rendered"
+
+script_end=$(awk '!/^#/ && NF { t = $1 } END { print t }' "$root/docs/animation.script")
+# The animation, as rendered and as committed: its frames (tests/docs/apng.py composes them) show
+# at 7.3 s and at 10 s what docs/screens.script, whose clicks are the same up to then, snaps at
+# those times; the menu's picture and the autorun's after its third move.
+for animation in "$out/animation.png" "$root/docs/animation.png"; do
+    size=$(stat -c %s "$animation" 2>/dev/null) || { echo "FAIL: there is no $animation"; status=1; continue; }
+    ((size <= 400 * 1024)) || { echo "FAIL: $animation is $size bytes, more than 400 KB"; status=1; }
+    frames=$(mktemp -d -p "$out")
+    info=$(python3 "$root/tests/docs/apng.py" "$animation" 7300 "$frames/menu.png" 10000 "$frames/autorun.png") ||
+        { echo "FAIL: $animation is no animated PNG of the game (above)"; status=1; continue; }
+    read -r count first rest <<<"$info"
+    ((count > 1)) || { echo "FAIL: $animation has $count frame"; status=1; }
+    ((first == 3000)) || { echo "FAIL: $animation shows its first frame for $first ms, the title stays 3000 ms"; status=1; }
+    total=$((first + $(tr ' ' '+' <<<"${rest:-0}")))
+    # The first snapshot follows the title's drawing at 0 ms.
+    ((total == script_end - 1)) || { echo "FAIL: $animation lasts $total ms, the session from 1 ms to $script_end ms"; status=1; }
+    for picture in "$out/title.png $animation" "$out/menu.png $frames/menu.png" "$out/autorun.png $frames/autorun.png"; do
+        read -r expected shown <<<"$picture"
+        differing=$(compare -metric AE "$shown" "$expected" null: 2>&1) || true
+        [ "$differing" = 0 ] || { echo "FAIL: $animation shows ${expected##*/} with $differing pixels different"; status=1; }
+    done
+done
+[ $status -eq 0 ] && echo "six pictures and the animation rendered ($count frames)"
 exit $status

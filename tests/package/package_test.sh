@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # package_test.sh [--install]: the Debian package `make package` builds, under a strict umask. Its
 # name and control fields; exactly the expected files, owned by root with the modes a system install
-# needs; stripped binaries without a run path, every library they link found; Depends naming SDL2,
+# needs; lintian finding no error and no warning in it; the changelog's version the package's;
+# stripped binaries without a run path, every library they link found; Depends naming SDL2,
 # fontconfig, libpng, the fonts and the package of every library the binaries link, but not FreeType
 # (text is rasterized by the game itself), and apt able to satisfy it. With --install (`make test-install`, as root): apt-get installs it, the
 # installed game starts in a real window from an empty directory and ends on a key with an empty
@@ -26,7 +27,7 @@ skip() {
 for var in SOURCE_DIR BUILD_DIR VERSION; do
     [ -n "${!var:-}" ] || fail "$var must be set (tests/package/CMakeLists.txt sets it)"
 done
-for tool in make dpkg dpkg-deb dpkg-query apt-get objdump ldd file; do
+for tool in make dpkg dpkg-deb dpkg-query dpkg-parsechangelog apt-get objdump ldd file lintian; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh installs it)"
 done
 
@@ -61,17 +62,27 @@ done
 
 listing=$(dpkg-deb -c "$deb" | awk '{print $1, $2, $6}' | sort -k 3)
 expected="drwxr-xr-x root/root ./usr/
-drwxr-xr-x root/root ./usr/bin/
--rwxr-xr-x root/root ./usr/bin/hanoi
--rwxr-xr-x root/root ./usr/bin/hanoi-replay
+drwxr-xr-x root/root ./usr/games/
+-rwxr-xr-x root/root ./usr/games/hanoi
+-rwxr-xr-x root/root ./usr/games/hanoi-replay
 drwxr-xr-x root/root ./usr/share/
 drwxr-xr-x root/root ./usr/share/applications/
 -rw-r--r-- root/root ./usr/share/applications/hanoi.desktop
+drwxr-xr-x root/root ./usr/share/doc/
+drwxr-xr-x root/root ./usr/share/doc/hanoi/
+-rw-r--r-- root/root ./usr/share/doc/hanoi/changelog.gz
+-rw-r--r-- root/root ./usr/share/doc/hanoi/copyright
 drwxr-xr-x root/root ./usr/share/icons/
 drwxr-xr-x root/root ./usr/share/icons/hicolor/
 drwxr-xr-x root/root ./usr/share/icons/hicolor/scalable/
 drwxr-xr-x root/root ./usr/share/icons/hicolor/scalable/apps/
--rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/hanoi.svg"
+-rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/hanoi.svg
+drwxr-xr-x root/root ./usr/share/man/
+drwxr-xr-x root/root ./usr/share/man/man6/
+-rw-r--r-- root/root ./usr/share/man/man6/hanoi-replay.6.gz
+-rw-r--r-- root/root ./usr/share/man/man6/hanoi.6.gz
+drwxr-xr-x root/root ./usr/share/metainfo/
+-rw-r--r-- root/root ./usr/share/metainfo/org.example.hanoi.metainfo.xml"
 [ "$listing" = "$expected" ] ||
     fail "expected the package to hold exactly (mode, owner, path):
 $expected
@@ -102,9 +113,20 @@ owner_of() {
     return 1
 }
 
+# lintian's informational tags are printed, its errors and warnings fail the test.
+lintian_report=$(lintian --display-info "$deb" 2>&1)
+lintian_status=$?
+echo "lintian:"
+grep -v '^running with root privileges' <<<"$lintian_report"
+! grep -q '^[EW]: ' <<<"$lintian_report" || fail "expected lintian to find no error and no warning in the package"
+((lintian_status == 0)) || fail "lintian failed (status $lintian_status)"
+
 dpkg-deb -x "$deb" "$scratch/root"
+changelog_version=$(gzip -dc "$scratch/root/usr/share/doc/hanoi/changelog.gz" | dpkg-parsechangelog -l - -S Version 2>&1)
+[ "$changelog_version" = "$VERSION" ] ||
+    fail "expected the newest changelog entry to be version $VERSION, it is '$changelog_version'"
 for program in hanoi hanoi-replay; do
-    binary=$scratch/root/usr/bin/$program
+    binary=$scratch/root/usr/games/$program
     kind=$(file -b "$binary")
     [[ $kind == ELF* ]] || fail "expected $program to be an ELF executable, file says: $kind"
     [[ $kind != *"not stripped"* ]] || fail "expected $program to be stripped in the package, file says: $kind"
@@ -156,19 +178,19 @@ added_packages=$(comm -13 <(awk '{print $1}' <<<"$before") <(package_set | awk '
 ((installed_status == 0)) || fail "apt-get install of the package failed: $installing"
 echo "apt-get installed: $added_packages"
 [ "$(dpkg-query -W -f='${Version}' hanoi)" = "$VERSION" ] || fail "expected hanoi $VERSION installed, dpkg says: $(dpkg-query -W hanoi)"
-for file in /usr/bin/hanoi /usr/bin/hanoi-replay /usr/share/applications/hanoi.desktop \
-    /usr/share/icons/hicolor/scalable/apps/hanoi.svg; do
+for file in /usr/games/hanoi /usr/games/hanoi-replay /usr/share/applications/hanoi.desktop \
+    /usr/share/icons/hicolor/scalable/apps/hanoi.svg /usr/share/metainfo/org.example.hanoi.metainfo.xml; do
     [ -f "$file" ] || fail "expected the installed package to provide $file"
 done
 
-HANOI=/usr/bin/hanoi bash "$here/run_installed.sh" || fail "the installed game did not run as expected (above)"
+HANOI=/usr/games/hanoi bash "$here/run_installed.sh" || fail "the installed game did not run as expected (above)"
 
 replay_dir=$scratch/replay
 mkdir "$replay_dir"
 cd "$replay_dir" || fail "cannot enter $replay_dir"
 replay_status=0
 printf '1000 snap title.png\n7200 click 400 300\n8000 click 650 200\n12000 key q\n' |
-    /usr/bin/hanoi-replay >trace.txt 2>replay.err || replay_status=$?
+    /usr/games/hanoi-replay >trace.txt 2>replay.err || replay_status=$?
 ((replay_status == 0)) || fail "expected the installed hanoi-replay to end with status 0, got $replay_status: $(cat replay.err)"
 [ "$(head -1 trace.txt)" = "0 initgraph 1300 700" ] ||
     fail "expected the trace to start with '0 initgraph 1300 700', it starts with '$(head -1 trace.txt)'"
@@ -186,6 +208,6 @@ added_packages=""
 after=$(package_set)
 [ "$after" = "$before" ] ||
     fail "expected the package set as before the install after the purge; it differs: $(diff <(echo "$before") <(echo "$after"))"
-[ ! -e /usr/bin/hanoi ] || fail "expected /usr/bin/hanoi gone after the purge"
+[ ! -e /usr/games/hanoi ] || fail "expected /usr/games/hanoi gone after the purge"
 echo "purged; the system's package set is as before"
 echo "PASS"

@@ -128,6 +128,19 @@ INSTANTIATE_TEST_SUITE_P(
                                  "No such device or address"}),
     [](const ::testing::TestParamInfo<Unwritable> &info) { return info.param.name; });
 
+// A symbolic link named test.out whose target is missing is followed: the target is made the log.
+TEST(MoveLogLink, ADanglingLinkIsFollowedAndItsTargetGetsTheMoves) {
+    Work work;
+    ASSERT_EQ(symlink("moves.txt", work.log.c_str()), 0);
+    const Ended got = session_in(work);
+    SCOPED_TRACE(context(got));
+    expect_as_reference(got, "");
+    struct stat st;
+    ASSERT_EQ(lstat(work.log.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced";
+    EXPECT_EQ(hostile::file_text(work.path + "/moves.txt"), kSessionLog);
+}
+
 // A file size limit that cuts the second line: the log keeps the first line whole and takes back
 // the part of the second that fitted.
 TEST(MoveLogFull, KeepsWholeLinesOnly) {

@@ -1,6 +1,6 @@
-// script_limits_test.cpp: the script reader's limits (time, events, size, line length), file
-// names with control characters, and how fields are shown in messages; with limits small enough
-// to reach in a test where the real ones are large.
+// script_limits_test.cpp: the script reader's limits (time, events, snapshots, size, line length
+// with either line end), file names with control characters or that are not UTF-8, and how fields
+// are shown in messages; with limits small enough to reach in a test where the real ones are large.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -21,6 +21,7 @@ replay::Limits small_limits() {
     replay::Limits limits;
     limits.max_time = 1000;
     limits.max_events = 4;
+    limits.max_snaps = 2;
     limits.max_bytes = 200;
     limits.max_line = 30;
     return limits;
@@ -36,6 +37,8 @@ TEST(ScriptLimits, ScriptsAtTheLimitsAreAccepted) {
         {"time", "1000 end\n", 1000},
         {"events", "1 click 1 1\n2 key q\n3 snap a.png\n", 60003},
         {"line", "1 key q" + std::string(23, ' ') + "\n", 60001},
+        {"line with CRLF", "1 key q" + std::string(23, ' ') + "\r\n", 60001},
+        {"snapshots", "1 snap a.png\n2 snap a.png\n", 60002},
         {"bytes", std::string(193, '\n') + "5 close", 60005},
         {"real time limit", "86400000 end\n", 86400000},
     };
@@ -60,6 +63,11 @@ TEST(ScriptLimits, ScriptsPastTheLimitsAreRefused) {
         {"1 click 1 1\n2 key q\n3 snap a.png\n4 snap b.png\n",
          "script line 4: more than 4 events, the most a script may hold"},
         {"1 key q" + std::string(24, ' ') + "\n", "script line 1: longer than 30 characters"},
+        {"1 key q" + std::string(24, ' ') + "\r\n", "script line 1: longer than 30 characters"},
+        {"1 key q" + std::string(23, ' ') + "\r\r\n", "script line 1: longer than 30 characters"},
+        {"1 key q" + std::string(23, ' ') + "\r", "script line 1: longer than 30 characters"}, // a CR that ends no line
+        {"1 snap a.png\n2 snap b.png\n3 snap c.png\n",
+         "script line 3: more than 2 snapshots, the most a script may hold"},
         {"#\n#\n" + std::string(40, 'x'), "script line 3: longer than 30 characters"},
         {std::string(201, '\n'), "script line 202: the script is longer than 200 bytes, the most it may be"},
     };
@@ -112,6 +120,36 @@ TEST(ScriptSnap, FileNamesWithControlCharactersAreMalformed) {
     ASSERT_TRUE(parse("5 snap d\xc3\xa9j\xc3\xa0.png\n", parsed, error)) << error;
     ASSERT_EQ(parsed.snaps.size(), 1u);
     EXPECT_EQ(parsed.snaps[0].file, "d\xc3\xa9j\xc3\xa0.png");
+}
+
+TEST(ScriptSnap, FileNamesMustBeUtf8) {
+    const struct {
+        std::string name;
+        bool valid;
+    } cases[] = {
+        {"\xc2\x80", true},
+        {"\xed\x9f\xbf", true},
+        {"\xee\x80\x80", true},
+        {"\xf4\x8f\xbf\xbf", true},
+        {"\xf0\x9f\x98\x80", true},
+        {"\xc1\xbf", false},
+        {"\xe0\x9f\xbf", false},
+        {"\xf0\x8f\xbf\xbf", false},
+        {"\xed\xbf\xbf", false},
+        {"\xf5\x80\x80\x80", false},
+        {"\xe2\x82", false},
+        {"\xe2\x82x", false},
+        {"\xbf", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(replay::shown(c.name));
+        replay::Script parsed;
+        std::string error;
+        EXPECT_EQ(parse("5 snap a" + c.name + ".png\n", parsed, error), c.valid) << error;
+        if (!c.valid) {
+            EXPECT_EQ(error, "script line 1: the file name 'a" + replay::shown(c.name) + ".png' is not UTF-8");
+        }
+    }
 }
 
 TEST(ScriptMessages, FieldsAreShortenedAndEscaped) {

@@ -14,9 +14,9 @@
 
 #include "bgi/font_face.h"
 #include "bgi/framebuffer.h"
+#include "bgi/platform/typeface.h"
 #include "bgi/scaled_font.h"
 #include "bgi/text.h"
-#include "bgi/platform/typeface.h"
 
 namespace {
 

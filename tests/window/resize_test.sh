@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # resize_test.sh: the window resized by the player. At 1950 x 1050 it shows hanoi-replay's menu
-# scaled 1.5 x (smoothed, so within a tolerance), and a click on the PLAY entry where it is shown
+# exactly as the layer's view draws it at that size (scaled 1.5 x, smoothed: the same picture on
+# every platform for the same window size), and a click on the PLAY entry where it is shown
 # opens the disk-count chooser. Widened to 2400 x 1050 the picture stays 1950 x 1050, centred
 # between black bands: a click on the right band, level with the MENIU button, is no click on the
 # game (taken at the picture's edge it would hit MENIU), while one on MENIU itself leads back to
 # the menu.
 # shellcheck source=tests/window/lib.sh
 source "$(dirname "$0")/lib.sh"
-need_tools convert compare
+need_tools import
 
 start_display 2560x1440
 start_at_menu
 menu_snapshot "$scratch/menu.png"
-convert "$scratch/menu.png" -filter Triangle -resize 1950x1050 "$scratch/scaled.png" || fail "could not scale the snapshot"
+"$PNG_PROBE" view "$scratch/menu.png" 1950 1050 "$scratch/scaled.png" || fail "could not scale the snapshot"
 
 # Waits until the window is W x H; fails naming the size it has.
 resize() {
@@ -26,25 +27,23 @@ resize() {
     fail "expected the window resized to $1 x $2, it is $WIDTH x $HEIGHT"
 }
 
-# Sets error to the root mean square difference (0 to 1) between the screen's rectangle of
-# 1950 x 1050 at (X, 0) and the menu's snapshot scaled 1.5 x.
+# Sets differing to the number of pixels in which the window, 1950 x 1050 at the screen's
+# top-left, differs from the view of the menu's snapshot at that size.
 scaled_difference() {
-    import -window root -crop "1950x1050+$1+0" +repage "$scratch/window.png" || fail "could not take a screenshot"
-    error=$(compare -metric RMSE "$scratch/window.png" "$scratch/scaled.png" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')
-    [[ $error =~ ^[0-9.e-]+$ ]] || fail "could not compare the window with the scaled menu"
+    import -window root -crop "1950x1050+0+0" +repage "$scratch/window.png" || fail "could not take a screenshot"
+    differing=$("$PNG_PROBE" differ "$scratch/window.png" "$scratch/scaled.png") ||
+        fail "could not compare the window with the scaled menu"
 }
 
-# The window repaints after its resize; the picture must come within 0.5 % of the menu scaled bilinearly
-# (shown with nearest pixels instead, it would differ by about 2 %).
+# The window repaints after its resize.
 resize 1950 1050
 for ((tries = 0; tries < 50; tries++)); do
-    scaled_difference 0
-    awk -v e="$error" 'BEGIN { exit !(e < 0.005) }' && break
+    scaled_difference
+    ((differing == 0)) && break
     sleep 0.1
 done
-echo "menu at 1950 x 1050: root mean square difference $error from the snapshot scaled 1.5 x"
-awk -v e="$error" 'BEGIN { exit !(e < 0.005) }' ||
-    fail "expected the menu scaled 1.5 x (difference below 0.005), the difference is $error"
+((differing == 0)) || fail "expected the menu at 1950 x 1050 as the view draws it, $differing pixels differ"
+echo "menu at 1950 x 1050 identical to the snapshot's view at that size"
 
 click_window 600 630
 wait_for_colour 300 225 150 150 d3d3d3 400 5 "the disk-count chooser's digits scaled 1.5 x after a click on PLAY"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # zip_test.sh ZIP HANOI_REPLAY_EXE: what a Windows player downloads. The zip holds hanoi.exe, the
 # read-me (CRLF line ends) and a fonts folder with the fonts for the three faces and the licence
-# texts of their packages, and nothing else. hanoi.exe is a GUI program, hanoi-replay.exe a
-# console one; both are 64-bit and need no DLL beyond those every Windows has; hanoi.exe carries
-# the DPI manifest.
+# texts of their packages, and nothing else; the read-me tells the player what the screens do
+# not. hanoi.exe is a GUI program, hanoi-replay.exe a console one; both are 64-bit and need no DLL
+# beyond those every Windows has; hanoi.exe carries the DPI manifest.
 set -u -o pipefail
 zip=$1 replay_exe=$2
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -23,7 +23,11 @@ for licence in "$scratch"/hanoi/fonts/LICENCE-*; do
     grep -qi "licen[cs]e" "$licence" || fail "$(basename "$licence") holds no licence text"
 done
 readme="$scratch/hanoi/README.txt"
-grep -q 'test.out' "$readme" || fail "the read-me does not say where the move log goes"
+# What a player needs told: where the log goes, the Windows it needs, the screen's Romanian words.
+for phrase in 'test.out' '64-bit Windows' 'Nothing marks the disk' '"Mutari" means' '"Mutari facute" (moves' \
+    '"Minimul de mutari" (the fewest' '"Nu trisa..." means' 'message box'; do
+    grep -qF "$phrase" <(tr '\r\n' '  ' <"$readme" | tr -s ' ') || fail "the read-me does not say: $phrase"
+done
 lf=$(tr -cd '\n' <"$readme" | wc -c)
 crlf=$(grep -c $'\r$' "$readme")
 ((lf > 0 && lf == crlf)) || fail "expected every line of README.txt to end in CRLF: $crlf of $lf do"

@@ -23,8 +23,8 @@ namespace platform {
 
 // initgraph, once: show the window (or whatever stands for it) for a drawing area of width x height,
 // at the size start_size gives for the screen it opens on, and report that size (report_resized)
-// before returning; a backend without pixels to show (headless) reports none. May not return: when
-// no window can be opened it prints one line on stderr and ends the program with status 1.
+// before returning; a backend without pixels to show (headless) reports none. When no window can be
+// opened it calls report_open_failed, which does not return.
 void open(int width, int height);
 
 // Any time: the backend's monotonic clock, in ticks of tick_rate() a second since some fixed
@@ -87,6 +87,10 @@ void report_exposed();
 // The window was closed by its frame (or the platform's equivalent). Does not return: the window
 // goes away (platform::close) and the program ends with status 0, its move log complete.
 [[noreturn]] void report_closed();
+
+// From open, when no window can be opened, with the platform's reason: one line on stderr, and the
+// program ends with status 1.
+[[noreturn]] void report_open_failed(const char *reason);
 
 // The core's clock: microseconds since the program started, from platform::ticks.
 int64_t now_us();

@@ -18,6 +18,9 @@ struct Session {
     int64_t clock = 0;
     bool open = false;
     ClockHook hook = nullptr;
+    int canvas_width = 0, canvas_height = 0;
+    std::vector<uint32_t> canvas;
+    std::vector<Rect> shown;
 };
 
 // Built on first use: hanoi-replay starts its session before the program's static objects exist.
@@ -68,6 +71,19 @@ int64_t clock_ms() { return the_session().clock; }
 
 void set_clock_hook(ClockHook hook) { the_session().hook = hook; }
 
+void set_canvas(int width, int height) {
+    Session &s = the_session();
+    s.canvas_width = width;
+    s.canvas_height = height;
+    s.canvas.assign(static_cast<size_t>(width) * height, 0);
+    s.shown.clear();
+    report_resized(width, height);
+}
+
+const std::vector<uint32_t> &canvas_pixels() { return the_session().canvas; }
+
+const std::vector<Rect> &shown_rects() { return the_session().shown; }
+
 } // namespace bgi::headless
 
 namespace bgi::platform {
@@ -105,10 +121,12 @@ void wait_until(int64_t deadline_us) {
         headless::advance_to(deadline);
 }
 
-// There is no window: the core never asks for its pixels.
-Canvas canvas() { return Canvas{}; }
+Canvas canvas() {
+    Session &s = the_session();
+    return Canvas{s.canvas.data(), static_cast<std::size_t>(s.canvas_width), s.canvas_width, s.canvas_height};
+}
 
-void show(Rect /*r*/) {}
+void show(Rect r) { the_session().shown.push_back(r); }
 
 void close() {}
 

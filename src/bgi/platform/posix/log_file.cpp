@@ -5,40 +5,24 @@
 #include "bgi/platform/log_file.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <new>
+
+#include "bgi/platform/posix/signal_ignored.h"
 
 namespace log_file {
 
 const char kLineEnd[] = "\n";
 
-namespace {
-
-// Ignores one signal for as long as it lives.
-class SignalIgnored {
-  public:
-    explicit SignalIgnored(int signal) : signal_(signal) {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        restore_ = sigaction(signal_, &ignore, &previous_) == 0;
-    }
-    ~SignalIgnored() {
-        if (restore_)
-            sigaction(signal_, &previous_, nullptr);
-    }
-    SignalIgnored(const SignalIgnored &) = delete;
-    SignalIgnored &operator=(const SignalIgnored &) = delete;
-
-  private:
-    int signal_;
-    struct sigaction previous_ {};
-    bool restore_ = false;
+struct File {
+    int fd;
 };
+
+namespace {
 
 // Takes back the last `count` bytes written through fd, if they are still the end of a regular
 // file; false when they stay.
@@ -52,40 +36,45 @@ bool take_back(int fd, std::size_t count) {
 
 } // namespace
 
-int open(const char *path, const char *&reason) {
+File *open(const char *path, std::string &reason) {
     const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
         reason = std::strerror(errno);
-        return -1;
+        return nullptr;
     }
     // With a reader found, a FIFO's writes wait for it as a file's would.
     const int flags = fcntl(fd, F_GETFL);
-    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    File *file = nullptr;
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
         reason = std::strerror(errno);
+    else if ((file = new (std::nothrow) File{fd}) == nullptr)
+        reason = std::strerror(ENOMEM);
+    if (file == nullptr)
         ::close(fd);
-        return -1;
-    }
-    return fd;
+    return file;
 }
 
-bool write(int handle, const char *bytes, std::size_t size, const char *&reason) {
+bool write(File *file, const char *bytes, std::size_t size, std::string &reason) {
     const SignalIgnored no_sigpipe(SIGPIPE), no_sigxfsz(SIGXFSZ);
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t got = ::write(handle, bytes + done, size - done);
+        const ssize_t got = ::write(file->fd, bytes + done, size - done);
         if (got > 0) {
             done += static_cast<std::size_t>(got);
         } else if (got < 0 && errno == EINTR) {
             continue;
         } else {
             reason = got < 0 ? std::strerror(errno) : "nothing written";
-            take_back(handle, done);
+            take_back(file->fd, done);
             return false;
         }
     }
     return true;
 }
 
-void close(int handle) { ::close(handle); }
+void close(File *file) {
+    ::close(file->fd);
+    delete file;
+}
 
 } // namespace log_file

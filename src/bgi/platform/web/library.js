@@ -1,33 +1,42 @@
-// web/library.js: the page's side of the web backend (web/window.cpp). It draws into the page's canvas,
-// queues the DOM's input events until the game polls, and runs the game's sleeps on the browser's
-// timers. Module.canvas is the canvas; Module.onGameWaiting and Module.onGameEnd, when set, hear
-// what the game waits for and that it has ended.
+// web/library.js: the page's side of the web backend (window.cpp). It keeps the canvas's backing
+// store at the size of its box in device pixels, queues the DOM's input and resize events until
+// the game takes them, wakes a sleeping game from a task of its own (a listener never runs the
+// game), and puts the rectangles the game has drawn on the canvas. Module.canvas is the canvas;
+// Module.onGameWaiting and Module.onGameEnd, when set, hear what the game waits for and that it
+// has ended.
 mergeInto(LibraryManager.library, {
   $HanoiWeb: {
-    queue: [],        // input events not yet taken by the game: [kind, button or char, pressed, x, y]
-    wake: null,       // ends the current idle sleep, while there is one
+    queue: [],        // events not yet taken by the game: [kind, four numbers]
+    width: 0,         // the backing store's size once the game has taken every queued resize
+    height: 0,
+    sleep: null,      // ends the game's current sleep, while there is one
+    waking: false,    // a wake-up task is on its way
+    channel: null,
+    context: null,
     image: null,      // the canvas's picture, 0xAABBGGRR words over image.data
     words: null,
-    context: null,
+    failed: false,    // the last show failed: the next one puts the whole picture
     presented: false,
-    ended: false,     // after closegraph the page's keys are the page's again
-
-    // The canvas is scaled by the page; a position maps back to drawing-area pixels at any scale.
-    // Positions off the canvas map outside the drawing area, where the game ignores them.
-    position: function (clientX, clientY) {
-      var canvas = Module.canvas, box = canvas.getBoundingClientRect();
-      return [Math.floor((clientX - box.left) * canvas.width / box.width),
-              Math.floor((clientY - box.top) * canvas.height / box.height)];
-    },
+    ended: false,     // after closegraph the page's events are the page's alone
 
     push: function (event) {
-      HanoiWeb.queue.push(event);
-      if (HanoiWeb.wake) HanoiWeb.wake();
+      if (HanoiWeb.ended) return;
+      var queue = HanoiWeb.queue, last = queue[queue.length - 1];
+      if (event[0] === 2 && last && last[0] === 2) queue[queue.length - 1] = event; // only the latest size counts
+      else queue.push(event);
+      if (HanoiWeb.sleep && !HanoiWeb.waking) {
+        HanoiWeb.waking = true;
+        HanoiWeb.channel.port2.postMessage(null);
+      }
     },
 
+    // Positions in canvas pixels: the box is drawn at the backing store's size, whatever its own.
+    // Positions off the canvas stay off it; the game ignores them.
     button: function (button, pressed, clientX, clientY) {
-      var at = HanoiWeb.position(clientX, clientY);
-      HanoiWeb.push([0, button, pressed ? 1 : 0, at[0], at[1]]);
+      var box = Module.canvas.getBoundingClientRect();
+      if (box.width <= 0 || box.height <= 0) return;
+      HanoiWeb.push([0, button, pressed ? 1 : 0, Math.floor((clientX - box.left) * HanoiWeb.width / box.width),
+                     Math.floor((clientY - box.top) * HanoiWeb.height / box.height)]);
     },
 
     // The character a key types, as the desktop game sees it: a key whose name is one character
@@ -39,6 +48,65 @@ mergeInto(LibraryManager.library, {
       if (key.length === 1) return key.charCodeAt(0) <= 255 ? key.charCodeAt(0) : 63;
       var control = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 };
       return control[key] || 0;
+    },
+
+    // A new size of the box in device pixels (fractions rounded); an empty box keeps the last.
+    resized: function (width, height) {
+      width = Math.round(width);
+      height = Math.round(height);
+      if (width < 1 || height < 1 || (width === HanoiWeb.width && height === HanoiWeb.height)) return;
+      HanoiWeb.width = width;
+      HanoiWeb.height = height;
+      HanoiWeb.push([2, width, height, 0, 0]);
+    },
+
+    // A change of devicePixelRatio alone: the box measured anew, unless the browser's own count
+    // of its device pixels (from the observer) already agrees.
+    measure: function () {
+      var box = Module.canvas.getBoundingClientRect();
+      var width = box.width * devicePixelRatio, height = box.height * devicePixelRatio;
+      if (Math.abs(width - HanoiWeb.width) > 1 || Math.abs(height - HanoiWeb.height) > 1) HanoiWeb.resized(width, height);
+    },
+
+    // The backing store of width x height, and a picture of that size to put on it.
+    size: function (width, height) {
+      var canvas = Module.canvas;
+      canvas.width = width;
+      canvas.height = height;
+      HanoiWeb.image = HanoiWeb.context.createImageData(width, height);
+      HanoiWeb.words = new Uint32Array(HanoiWeb.image.data.buffer);
+    },
+
+    // The box's size from the browser's layout: its device pixels as the browser counts them where
+    // that agrees with devicePixelRatio (Chromium's device emulation counts CSS pixels there), or
+    // else its CSS size times the ratio. The observer misses a change of the ratio alone (zoom, a
+    // move to another screen) in some browsers; a media query on the ratio catches it.
+    observe: function () {
+      var canvas = Module.canvas;
+      var observer = new ResizeObserver(function (entries) {
+        var entry = entries[entries.length - 1], device = entry.devicePixelContentBoxSize;
+        var width = entry.contentRect.width * devicePixelRatio, height = entry.contentRect.height * devicePixelRatio;
+        if (device && Math.abs(device[0].inlineSize - width) <= 1 && Math.abs(device[0].blockSize - height) <= 1) {
+          width = device[0].inlineSize;
+          height = device[0].blockSize;
+        }
+        HanoiWeb.resized(width, height);
+      });
+      try {
+        observer.observe(canvas, { box: 'device-pixel-content-box' });
+      } catch (e) {
+        observer.observe(canvas);
+      }
+      var watchRatio = function () {
+        var query = matchMedia('(resolution: ' + devicePixelRatio + 'dppx)');
+        var changed = function () {
+          query.removeEventListener('change', changed);
+          HanoiWeb.measure();
+          watchRatio();
+        };
+        query.addEventListener('change', changed);
+      };
+      watchRatio();
     },
 
     listen: function () {
@@ -72,31 +140,59 @@ mergeInto(LibraryManager.library, {
         if (ch !== 0) event.preventDefault(); // Tab moves no focus, space scrolls nothing
         HanoiWeb.push([1, ch, 0, 0, 0]);
       });
+      // A canvas whose pixels the browser dropped (its graphics memory lost) is drawn anew.
+      canvas.addEventListener('contextrestored', function () { HanoiWeb.push([3, 0, 0, 0, 0]); });
     },
   },
 
   hanoi_web_open__deps: ['$HanoiWeb'],
-  hanoi_web_open: function (width, height) {
-    var canvas = Module.canvas;
-    canvas.width = width;
-    canvas.height = height;
-    HanoiWeb.context = canvas.getContext('2d', { alpha: false });
-    HanoiWeb.image = HanoiWeb.context.createImageData(width, height);
-    HanoiWeb.words = new Uint32Array(HanoiWeb.image.data.buffer);
+  hanoi_web_open: function (size) {
+    HanoiWeb.channel = new MessageChannel();
+    HanoiWeb.channel.port1.onmessage = function () {
+      HanoiWeb.waking = false;
+      if (HanoiWeb.sleep && HanoiWeb.queue.length) HanoiWeb.sleep();
+    };
+    HanoiWeb.context = Module.canvas && Module.canvas.getContext('2d', { alpha: false });
+    if (!HanoiWeb.context) return 0;
+    // The layout's size until the browser reports the box's own device pixels.
+    var box = Module.canvas.getBoundingClientRect();
+    HanoiWeb.width = Math.max(1, Math.round(box.width * devicePixelRatio));
+    HanoiWeb.height = Math.max(1, Math.round(box.height * devicePixelRatio));
+    HanoiWeb.size(HanoiWeb.width, HanoiWeb.height);
+    HEAP32[size >> 2] = HanoiWeb.width;
+    HEAP32[(size >> 2) + 1] = HanoiWeb.height;
+    HanoiWeb.observe();
     HanoiWeb.listen();
+    return 1;
   },
 
-  hanoi_web_present__deps: ['$HanoiWeb'],
-  hanoi_web_present: function (pixels, stride, x, y, width, height) {
-    var words = HanoiWeb.words, source = HEAPU32, base = pixels >> 2;
+  hanoi_web_next_event__deps: ['$HanoiWeb'],
+  hanoi_web_next_event: function (event) {
+    var next = HanoiWeb.queue.shift();
+    if (!next) return 0;
+    if (next[0] === 2) HanoiWeb.size(next[1], next[2]);
+    HEAP32.set(next, event >> 2);
+    return 1;
+  },
+
+  hanoi_web_show__deps: ['$HanoiWeb'],
+  hanoi_web_show: function (pixels, pitch, x, y, width, height) {
+    var words = HanoiWeb.words, source = HEAPU32, base = pixels >> 2, stride = HanoiWeb.image.width;
     for (var row = y; row < y + height; ++row) {
-      var from = base + row * stride, to = row * stride;
+      var from = base + row * pitch, to = row * stride;
       for (var column = x; column < x + width; ++column) {
         var rgb = source[from + column]; // 0x00RRGGBB
         words[to + column] = 0xff000000 | (rgb & 0xff) << 16 | rgb & 0xff00 | rgb >> 16 & 0xff;
       }
     }
-    HanoiWeb.context.putImageData(HanoiWeb.image, 0, 0, x, y, width, height);
+    try {
+      if (HanoiWeb.failed) HanoiWeb.context.putImageData(HanoiWeb.image, 0, 0);
+      else HanoiWeb.context.putImageData(HanoiWeb.image, 0, 0, x, y, width, height);
+      HanoiWeb.failed = false;
+    } catch (e) {
+      if (!HanoiWeb.failed) err('hanoi: cannot show the picture: ' + e);
+      HanoiWeb.failed = true;
+    }
     if (!HanoiWeb.presented) {
       HanoiWeb.presented = true;
       // The first picture (the title) is on screen from the next frame on.
@@ -104,36 +200,33 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  hanoi_web_next_event__deps: ['$HanoiWeb'],
-  hanoi_web_next_event: function (event) {
-    var next = HanoiWeb.queue.shift();
-    if (!next) return 0;
-    HEAP32.set(next, event >> 2);
-    return 1;
-  },
-
   hanoi_web_waiting: function (delay) {
     if (Module.onGameWaiting) Module.onGameWaiting(delay < 0 ? 'input' : 'delay ' + delay);
   },
 
+  // A queued event ends the sleep from a task of its own (HanoiWeb.push); timers run at whole
+  // milliseconds and never early.
   hanoi_web_sleep__deps: ['$HanoiWeb'],
-  hanoi_web_sleep: function (ms, wakeOnInput) {
+  hanoi_web_sleep: function (ms) {
     Asyncify.handleSleep(function (wakeUp) {
+      if (HanoiWeb.queue.length) {
+        wakeUp();
+        return;
+      }
       var timer;
-      var done = function () {
+      HanoiWeb.sleep = function () {
         clearTimeout(timer);
-        HanoiWeb.wake = null;
+        HanoiWeb.sleep = null;
         wakeUp();
       };
-      // Timers run at whole milliseconds: rounded up, a sleep never ends early.
-      timer = setTimeout(done, Math.ceil(ms));
-      if (wakeOnInput) HanoiWeb.wake = done;
+      timer = setTimeout(HanoiWeb.sleep, Math.ceil(ms));
     });
   },
 
   hanoi_web_close__deps: ['$HanoiWeb'],
   hanoi_web_close: function () {
     HanoiWeb.ended = true;
+    HanoiWeb.queue.length = 0;
     if (Module.onGameEnd) Module.onGameEnd();
   },
 });

@@ -1,23 +1,28 @@
-// web/window.cpp: the backend for a web page. The game's blocking loop runs under ASYNCIFY: a delay and an
-// idle poll sleep on the browser's timers, which hands the page its event loop (painting, input)
-// while the game waits. The page's side (canvas, DOM events, the sleep itself) is web_library.js.
+// web/window.cpp: the backend for a web page's canvas. The game's blocking loop runs under
+// ASYNCIFY: its waits sleep on the browser's timers, which hands the page its event loop
+// (painting, input) meanwhile, and any queued DOM event ends a sleep. The canvas's pixels live
+// here, in the program's memory, at the canvas's size in device pixels; the page's side (the
+// canvas, the DOM's events, the sleep itself) is library.js.
 #include <emscripten.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "bgi/framebuffer.h"
 #include "bgi/platform/backend.h"
 #include "bgi/platform/typeface.h"
 
 extern "C" {
-// web_library.js.
-void hanoi_web_open(int width, int height);
-void hanoi_web_present(const uint32_t *pixels, int stride, int x, int y, int width, int height);
-// Takes the oldest queued DOM event into event[0..4] (kind, button, pressed, x, y; for a key
-// event[1] is the character); 0 when none is queued.
+// library.js. Sets the page up and writes the canvas's size in device pixels to size[0..1]; 0 when
+// the page has no canvas that can be drawn on.
+int hanoi_web_open(int32_t *size);
+// Takes the oldest queued DOM event into event[0..4] (kind, then its numbers); 0 when none is.
+// A resize has already given the canvas its new size when it is taken.
 int hanoi_web_next_event(int32_t *event);
-// Sleeps for ms milliseconds; with wake_on_input an input event ends the sleep at once.
-void hanoi_web_sleep(double ms, int wake_on_input);
+// Sleeps until an event is queued or ms milliseconds have passed.
+void hanoi_web_sleep(double ms);
+// Puts the rectangle of pixels (0x00RRGGBB, pitch pixels a row) at (x, y) on the canvas.
+void hanoi_web_show(const uint32_t *pixels, int pitch, int x, int y, int width, int height);
 // Tells the page what the game now waits for: a delay of delay_ms, or (-1) the player.
 void hanoi_web_waiting(int delay_ms);
 void hanoi_web_close();
@@ -26,24 +31,16 @@ void hanoi_web_close();
 namespace bgi::platform {
 namespace {
 
-// Empty polls keep spinning for this long, and at least this many times, after the last sign of
-// activity: the few polls a screen makes between two steps never sleep, even on a loaded machine,
-// and a sleeping game is always one that waits for the player.
-constexpr double kSpinMs = 2;
-constexpr int kSpinPolls = 64;
-// How long one idle poll may sleep; any input event ends it at once.
-constexpr double kIdleWaitMs = 1000;
+enum EventKind : int32_t { kButton = 0, kKey = 1, kResize = 2, kExposed = 3 };
 
-enum EventKind : int32_t { kButton = 0, kKey = 1 };
+struct Page {
+    std::vector<uint32_t> pixels; // the canvas, width x height
+    int width = 0, height = 0;
+    int64_t announced_deadline = -1; // the delay the page was last told of
+    uint64_t last_ticks = 0;         // the clock's latest reading
+};
 
-const double program_start = emscripten_get_now();
-double last_busy = 0; // emscripten_get_now() at the last wait, presentation or input event
-int empty_polls = 0;  // idle calls since then
-
-void mark_busy() {
-    last_busy = emscripten_get_now();
-    empty_polls = 0;
-}
+Page page;
 
 Button button_of(int32_t dom_button) {
     switch (dom_button) {
@@ -58,58 +55,78 @@ Button button_of(int32_t dom_button) {
     }
 }
 
-// Hands every queued DOM event to the core, in the order the page received them.
-void report_queued() {
-    int32_t event[5];
-    bool any = false;
-    while (hanoi_web_next_event(event) != 0) {
-        if (event[0] == kButton)
-            report_button(button_of(event[1]), event[2] != 0, event[3], event[4]);
-        else if (event[0] == kKey)
-            report_key(static_cast<char>(event[1]));
-        any = true;
-    }
-    if (any)
-        mark_busy();
+void resize(int width, int height) {
+    page.width = width;
+    page.height = height;
+    page.pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    report_resized(width, height);
 }
 
 } // namespace
 
-void open(const Framebuffer &fb) {
-    hanoi_web_open(fb.width(), fb.height());
-    mark_busy();
+void open(int /*width*/, int /*height*/) {
+    int32_t size[2] = {1, 1};
+    if (hanoi_web_open(size) == 0)
+        report_open_failed("the page has no canvas to draw on");
+    resize(size[0], size[1]);
 }
 
-int64_t now_ms() { return static_cast<int64_t>(emscripten_get_now() - program_start); }
-
-void present(const Framebuffer &fb, Rect r) {
-    hanoi_web_present(fb.row(0), fb.width(), r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
-    mark_busy();
+// performance.now(), in microseconds.
+uint64_t ticks() {
+    page.last_ticks = static_cast<uint64_t>(emscripten_get_now() * 1000);
+    return page.last_ticks;
 }
 
-void pump() { report_queued(); }
+uint64_t tick_rate() { return 1000000; }
 
-// A poll found nothing. Right after a wait, a presentation or an input event the game is between
-// two steps and polls again at once; only once polls have come back empty for a while does the
-// page get the processor, until the next input event or for at most kIdleWaitMs.
-void idle() {
-    if (++empty_polls < kSpinPolls || emscripten_get_now() - last_busy < kSpinMs)
+// Every queued DOM event, in the order the page received them.
+void pump() {
+    int32_t event[5];
+    while (hanoi_web_next_event(event) != 0) {
+        switch (event[0]) {
+        case kButton:
+            report_button(button_of(event[1]), event[2] != 0, event[3], event[4]);
+            break;
+        case kKey:
+            report_key(static_cast<char>(event[1]));
+            break;
+        case kResize:
+            resize(event[1], event[2]);
+            break;
+        case kExposed:
+            report_exposed();
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void wait_event(int timeout_ms) {
+    if (timeout_ms <= 0)
         return;
     hanoi_web_waiting(-1);
-    hanoi_web_sleep(kIdleWaitMs, 1);
-    report_queued();
+    hanoi_web_sleep(timeout_ms);
 }
 
-// Timers may fire late, never early; a sleep that ends before its time (the page was asleep) is
-// continued. Events that arrive meanwhile are queued, and reported at the end.
-void wait(unsigned ms) {
-    hanoi_web_waiting(static_cast<int>(ms));
-    const double end = emscripten_get_now() + ms;
-    for (double now = emscripten_get_now(); now < end; now = emscripten_get_now())
-        hanoi_web_sleep(end - now, 0);
-    report_queued();
-    mark_busy();
+// The page hears of each delay once, with its length: the delay read the clock for its deadline
+// right before its first wait, so that reading is when it began.
+void wait_until(int64_t deadline_us) {
+    const uint64_t began_ticks = page.last_ticks;
+    const int64_t now = now_us();
+    if (deadline_us != page.announced_deadline) {
+        page.announced_deadline = deadline_us;
+        const int64_t began = now - static_cast<int64_t>(page.last_ticks - began_ticks);
+        hanoi_web_waiting(static_cast<int>((deadline_us - began + 999) / 1000));
+    }
+    // Whole milliseconds, rounded up: the browser's timers never fire early.
+    if (deadline_us > now)
+        hanoi_web_sleep(static_cast<double>((deadline_us - now + 999) / 1000));
 }
+
+Canvas canvas() { return Canvas{page.pixels.data(), static_cast<std::size_t>(page.width), page.width, page.height}; }
+
+void show(Rect r) { hanoi_web_show(page.pixels.data(), page.width, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0); }
 
 void close() { hanoi_web_close(); }
 
