@@ -84,9 +84,18 @@ if [ -n "${2:-}" ]; then
   row "delay(300) overshoot in the browser, p99 (ms)" "$(value web_delay_p99_ms)" "<=" 8
 fi
 if [ -n "${3:-}" ]; then
-  row "wine: CPU of hanoi.exe while the menu waits" "$(value wine_cpu_menu_game)"
+  row "wine: CPU of hanoi.exe while the menu waits" "$(value wine_cpu_menu_game)" "<=" 0.1
+  row "wine: wake-ups/s of hanoi.exe (with server calls)" "$(value wine_wakeups_menu_game)" "<=" 5
   row "wine: CPU of the wine server meanwhile" "$(value wine_cpu_menu_server)"
+  row "wine: wake-ups/s of the server (wine's services)" "$(value wine_wakeups_menu_server)"
   row "wine: CPU of both together" "$(value wine_cpu_menu)" "<=" 1
+  row "wine: CPU of hanoi.exe, menu at scale 2" "$(value wine_cpu_menu_game_scale2)" "<=" 0.1
+  row "wine: wake-ups/s of hanoi.exe at scale 2" "$(value wine_wakeups_menu_game_scale2)" "<=" 5
+  row "wine: CPU of the wine server at scale 2" "$(value wine_cpu_menu_server_scale2)"
+  row "wine: click to screen, median (ms)" "$(value wine_click_latency_median_ms)"
+  row "wine: click to screen, p99 (ms)" "$(value wine_click_latency_p99_ms)" "<=" 10
+  row "wine: click to screen at scale 2, median (ms)" "$(value wine_click_latency_scale2_median_ms)"
+  row "wine: click to screen at scale 2, p99 (ms)" "$(value wine_click_latency_scale2_p99_ms)" "<=" 10
   row "wine: delay(300) overshoot, median (ms)" "$(value wine_delay_median_ms)"
   row "wine: delay(300) overshoot, p99 (ms)" "$(value wine_delay_p99_ms)" "<=" 2
   row "wine: close message to the game's end (ms)" "$(value wine_close_ms)" "<=" 1000

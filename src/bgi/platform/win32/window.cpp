@@ -1,9 +1,11 @@
-// win32/window.cpp: the backend for a Windows desktop window. The framebuffer is shown as a top-down 32-bit
-// DIB (its rows already are one), input comes from the window's messages, and the waits sleep in
-// MsgWaitForMultipleObjectsEx: idle polls never spin, a delay only in its last 1.5 ms. The process is
-// per-monitor DPI aware (see windows/hanoi.manifest): on a screen scaled to 200 % or more the
-// drawing area is enlarged by a whole factor, pixel for pixel, so that it stays sharp. The window's
-// icons are the game's picture, drawn at the sizes the system asks for.
+// win32/window.cpp: the backend for a Windows desktop window. The canvas is a top-down 32-bit DIB
+// section of the client area's size, blitted to the window where the core has drawn and wherever
+// the window needs painting; input comes from the window's messages and the waits sleep in
+// MsgWaitForMultipleObjectsEx (win32/wait.h). The process is per-monitor DPI aware (see
+// windows/hanoi.manifest): the window opens at the core's start size for its monitor's DPI, fitted
+// into the work area with its frame, and the player may resize or maximise it; a move to a monitor
+// of another DPI scales it with the system's suggestion. The window's icons are the game's picture,
+// drawn at the sizes the system asks for.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -11,66 +13,55 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
 
 #include "bgi/framebuffer.h"
-#include "bgi/platform/backend.h"
 #include "bgi/icon.h"
+#include "bgi/platform/backend.h"
+#include "bgi/platform/win32/wait.h"
 
 namespace bgi::platform {
 namespace {
 
-// Empty polls keep spinning for this long after the last sign of activity, so that the few polls a
-// screen makes in a row between two steps never block.
-constexpr int64_t kSpinMicros = 2000;
-// How long one idle poll may block; any message ends it at once.
-constexpr DWORD kIdleWaitMs = 1000;
-// The last part of a delay, which is not slept.
-constexpr int64_t kFinishMicros = 1500;
-constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
 constexpr wchar_t kClassName[] = L"HanoiBgiWindow";
 // Windows 10 1803 and later; older headers lack the name.
 constexpr DWORD kHighResolutionTimer = 0x00000002; // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 
 struct Window {
     HWND hwnd = nullptr;
-    HDC dc = nullptr; // the class keeps one device context per window
-    HANDLE timer = nullptr;
-    const Framebuffer *fb = nullptr;
-    int scale = 1;         // device pixels per drawing-area pixel, each way
-    int64_t last_busy = 0; // performance counter at the last wait, presentation or input event
+    HDC dc = nullptr;        // the class keeps one device context per window
+    HDC canvas_dc = nullptr; // holds the canvas's DIB section
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ no_canvas = nullptr; // canvas_dc's own bitmap
+    Canvas canvas;
+    HANDLE timer = nullptr; // nullptr once it has failed: delays sleep on the message wait
+    int area_width = 0, area_height = 0;
+    bool opened = false; // sizes are reported from now on
+    int reported_width = 0, reported_height = 0;
+    bool show_failed = false; // reported, and the next show shows all
     wchar_t high_surrogate = 0;
 };
 
 Window win;
 
-int64_t counter() {
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return now.QuadPart;
+// Reports a failure on stderr the first time only.
+void report_once(bool &told, const char *text) {
+    if (!told)
+        std::fprintf(stderr, "hanoi: %s\n", text);
+    told = true;
 }
 
-int64_t ticks_per_second() {
-    static const int64_t frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f.QuadPart;
-    }();
-    return frequency;
+// Delays do without the waitable timer from now on.
+void drop_timer() {
+    static bool told = false;
+    report_once(told, "no waitable timer: delays sleep on the message wait instead");
+    if (win.timer != nullptr)
+        CloseHandle(win.timer);
+    win.timer = nullptr;
 }
-
-const int64_t program_start = counter();
-
-// Whole seconds and the rest apart, so that the product cannot overflow however long the game runs.
-int64_t micros_since(int64_t start) {
-    const int64_t ticks = counter() - start, frequency = ticks_per_second();
-    return ticks / frequency * 1000000 + ticks % frequency * 1000000 / frequency;
-}
-
-void mark_busy() { win.last_busy = counter(); }
 
 // ---- DPI --------------------------------------------------------------------------------------
 
@@ -90,14 +81,11 @@ UINT dpi_of(HWND hwnd) {
     return static_cast<UINT>(dpi);
 }
 
-// Whole factors only: 100 % to 199 % show the drawing area as it is, 200 % to 299 % doubled, and so on.
-int scale_for(UINT dpi) { return std::max(1, static_cast<int>(dpi / USER_DEFAULT_SCREEN_DPI)); }
-
-// The outer size of a window whose client area is the drawing area at the current scale.
-SIZE outer_size(UINT dpi) {
+// The frame's width and height around a client area at the given DPI.
+SIZE frame_size(UINT dpi) {
     using AdjustForDpiFn = BOOL(WINAPI *)(LPRECT, DWORD, BOOL, DWORD, UINT);
     static const auto adjust = user32_function<AdjustForDpiFn>("AdjustWindowRectExForDpi");
-    RECT r{0, 0, win.fb->width() * win.scale, win.fb->height() * win.scale};
+    RECT r{0, 0, 0, 0};
     if (adjust != nullptr)
         adjust(&r, kStyle, FALSE, 0, dpi);
     else
@@ -105,12 +93,27 @@ SIZE outer_size(UINT dpi) {
     return SIZE{r.right - r.left, r.bottom - r.top};
 }
 
-// Sizes the window for its monitor's DPI, keeping its top-left corner at (x, y).
-void fit_window(int x, int y) {
+// Sizes the window at the core's start size for its monitor's DPI, framed, at the top-left corner
+// of the monitor's work area (clear of a taskbar placed at the top or the left).
+void place_at_start() {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromWindow(win.hwnd, MONITOR_DEFAULTTOPRIMARY), &monitor) == 0)
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &monitor.rcWork, 0);
+    const RECT work = monitor.rcWork;
     const UINT dpi = dpi_of(win.hwnd);
-    win.scale = scale_for(dpi);
-    const SIZE size = outer_size(dpi);
-    SetWindowPos(win.hwnd, nullptr, x, y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    const SIZE frame = frame_size(dpi);
+    const Size size = start_size(win.area_width, win.area_height, static_cast<double>(dpi) / USER_DEFAULT_SCREEN_DPI,
+                                 work.right - work.left, work.bottom - work.top, frame.cx, frame.cy);
+    SetWindowPos(win.hwnd, nullptr, work.left, work.top, size.width + frame.cx, size.height + frame.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The player may shrink the window down to a quarter of the drawing area's size.
+void limit_size(MINMAXINFO &limits) {
+    const SIZE frame = frame_size(dpi_of(win.hwnd));
+    limits.ptMinTrackSize.x = win.area_width / 4 + frame.cx;
+    limits.ptMinTrackSize.y = win.area_height / 4 + frame.cy;
 }
 
 // ---- icons ------------------------------------------------------------------------------------
@@ -159,49 +162,68 @@ void set_icons() {
     }
 }
 
-// ---- drawing ----------------------------------------------------------------------------------
+// ---- the canvas -------------------------------------------------------------------------------
 
-// Copies r of the framebuffer to the window: its rows as a DIB of their own (top-down, negative
-// height), enlarged by the scale when there is one.
-void blit(Rect r) {
-    const Framebuffer &fb = *win.fb;
-    r.x0 = std::max(r.x0, 0);
-    r.y0 = std::max(r.y0, 0);
-    r.x1 = std::min(r.x1, fb.width());
-    r.y1 = std::min(r.y1, fb.height());
-    if (r.empty())
-        return;
-    const int width = r.x1 - r.x0, height = r.y1 - r.y0, s = win.scale;
+// A canvas of width x height in place of the old one; none where the system cannot make it.
+void make_canvas(int width, int height) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = fb.width();
+    info.bmiHeader.biWidth = width;
     info.bmiHeader.biHeight = -height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    const void *bits = fb.row(r.y0);
-    if (s == 1)
-        SetDIBitsToDevice(win.dc, r.x0, r.y0, width, height, r.x0, 0, 0, height, bits, &info, DIB_RGB_COLORS);
+    void *bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    // The device context's own bitmap stands in while there is no canvas.
+    const HGDIOBJ replaced = SelectObject(win.canvas_dc, bitmap != nullptr ? bitmap : win.no_canvas);
+    if (win.bitmap != nullptr)
+        DeleteObject(win.bitmap);
     else
-        StretchDIBits(win.dc, r.x0 * s, r.y0 * s, width * s, height * s, r.x0, 0, width, height, bits, &info,
-                      DIB_RGB_COLORS, SRCCOPY);
+        win.no_canvas = replaced;
+    win.bitmap = bitmap;
+    win.canvas = bitmap != nullptr
+                     ? Canvas{static_cast<uint32_t *>(bits), static_cast<std::size_t>(width), width, height}
+                     : Canvas{};
+    if (bitmap == nullptr) {
+        static bool told = false;
+        report_once(told, "cannot make the window's picture at its new size");
+    }
 }
 
-// The part of the window that needs painting again, in drawing-area pixels.
+// Copies r of the canvas to the window's device context dc; black where there is no canvas. GDI
+// may batch the blit: only the flush tells whether it reached the window, and after it the core may
+// draw into the canvas again.
+bool blit(HDC dc, const RECT &r) {
+    const BOOL done = win.bitmap == nullptr ? FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)))
+                                            : BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                                                     win.canvas_dc, r.left, r.top, SRCCOPY);
+    return done != 0 && GdiFlush() != 0;
+}
+
+// The client area is the canvas's size: a canvas of the new size, and the core told.
+void report_size() {
+    RECT client{0, 0, 0, 0};
+    GetClientRect(win.hwnd, &client);
+    const int width = client.right, height = client.bottom;
+    // A minimised window has no client area; it keeps its picture for when it comes back.
+    if (width <= 0 || height <= 0 || (width == win.reported_width && height == win.reported_height))
+        return;
+    make_canvas(width, height);
+    win.reported_width = width;
+    win.reported_height = height;
+    report_resized(width, height);
+}
+
 void paint() {
     PAINTSTRUCT ps;
-    BeginPaint(win.hwnd, &ps);
-    const int s = win.scale;
-    blit(
-        Rect{ps.rcPaint.left / s, ps.rcPaint.top / s, (ps.rcPaint.right + s - 1) / s, (ps.rcPaint.bottom + s - 1) / s});
+    HDC dc = BeginPaint(win.hwnd, &ps);
+    if (!blit(dc, ps.rcPaint))
+        win.show_failed = true;
     EndPaint(win.hwnd, &ps);
 }
 
 // ---- input ------------------------------------------------------------------------------------
-
-// Device pixels to drawing-area pixels, rounding down also left of and above the window (a held
-// button reports the pointer there).
-int to_area(int device) { return device >= 0 ? device / win.scale : -((-device + win.scale - 1) / win.scale); }
 
 void button(Button which, bool pressed, LPARAM position, WPARAM held) {
     // While a button is held the window keeps the mouse, so that a release off it is reported too.
@@ -209,9 +231,7 @@ void button(Button which, bool pressed, LPARAM position, WPARAM held) {
         SetCapture(win.hwnd);
     else if ((held & (MK_LBUTTON | MK_MBUTTON | MK_RBUTTON | MK_XBUTTON1 | MK_XBUTTON2)) == 0)
         ReleaseCapture();
-    const int x = static_cast<short>(LOWORD(position)), y = static_cast<short>(HIWORD(position));
-    report_button(which, pressed, to_area(x), to_area(y));
-    mark_busy();
+    report_button(which, pressed, static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position)));
 }
 
 // WM_CHAR brings UTF-16 units; the layer takes characters as bytes, so each one goes as its
@@ -229,16 +249,25 @@ void typed(wchar_t unit) {
         WideCharToMultiByte(CP_UTF8, 0, pair ? units : units + 1, pair ? 2 : 1, bytes, sizeof bytes, nullptr, nullptr);
     for (int i = 0; i < count; ++i)
         report_key(bytes[i]);
-    mark_busy();
 }
 
 LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    // Only while the window is the game's: none of this while it is made or taken down.
+    if (!win.opened)
+        return DefWindowProcW(hwnd, message, wparam, lparam);
     switch (message) {
     case WM_PAINT:
         paint();
         return 0;
-    case WM_ERASEBKGND: // the whole client area is painted from the framebuffer
+    case WM_ERASEBKGND: // the whole client area is painted from the canvas
         return 1;
+    case WM_SIZE:
+        report_size();
+        return 0;
+    case WM_GETMINMAXINFO:
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): the message carries the limits' address
+        limit_size(*reinterpret_cast<MINMAXINFO *>(lparam));
+        return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
         button(Button::Left, message == WM_LBUTTONDOWN, lparam, wparam);
@@ -258,10 +287,6 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
     case WM_CHAR:
         typed(static_cast<wchar_t>(wparam));
         return 0;
-    case WM_KEYDOWN: // keys that type a character also bring a WM_CHAR
-        report_key(0);
-        mark_busy();
-        return 0;
     case WM_SYSCOMMAND:
         // Alt or F10 alone would enter the menu mode, which takes the next key typed; Alt+Space
         // still opens the window menu and Alt+F4 still closes the window.
@@ -269,11 +294,13 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
             return 0;
         break;
     case WM_DPICHANGED: {
+        // The system's suggestion keeps the window's size on the screen, so the picture scales with
+        // the new DPI; the WM_SIZE it brings redraws it.
         // NOLINTNEXTLINE(performance-no-int-to-ptr): the message carries the new rectangle's address
         const RECT *suggested = reinterpret_cast<const RECT *>(lparam);
-        fit_window(suggested->left, suggested->top);
+        SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
         set_icons();
-        InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
     }
     case WM_CLOSE:
@@ -288,27 +315,20 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
     return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
-void handle_pending() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
+// A window program's standard error is seldom seen: the reason goes to a message box as well.
 [[noreturn]] void cannot_open(const char *what) {
-    char text[160];
-    std::snprintf(text, sizeof text, "hanoi: cannot open the game window: %s failed (error %lu)", what,
-                  static_cast<unsigned long>(GetLastError()));
-    std::fprintf(stderr, "%s\n", text);
+    char reason[120], text[200];
+    std::snprintf(reason, sizeof reason, "%s failed (error %lu)", what, static_cast<unsigned long>(GetLastError()));
+    std::snprintf(text, sizeof text, "hanoi: cannot open the game window: %s", reason);
     MessageBoxA(nullptr, text, "Turnurile din Hanoi", MB_OK | MB_ICONERROR);
-    std::exit(1);
+    report_open_failed(reason);
 }
 
 } // namespace
 
-void open(const Framebuffer &fb) {
-    win.fb = &fb;
+void open(int width, int height) {
+    win.area_width = width;
+    win.area_height = height;
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW window_class{};
     window_class.cbSize = sizeof window_class;
@@ -321,15 +341,16 @@ void open(const Framebuffer &fb) {
     if (RegisterClassExW(&window_class) == 0)
         cannot_open("RegisterClassEx");
 
-    // The top-left corner of the primary screen's work area, clear of a taskbar placed at the top.
-    RECT work{0, 0, 0, 0};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    win.hwnd = CreateWindowExW(0, kClassName, L"Windows BGI", kStyle, work.left, work.top, fb.width(), fb.height(),
-                               nullptr, nullptr, instance, nullptr);
+    // Made on the primary monitor, whose DPI then gives its size.
+    win.hwnd = CreateWindowExW(0, kClassName, L"Windows BGI", kStyle, 0, 0, width, height, nullptr, nullptr, instance,
+                               nullptr);
     if (win.hwnd == nullptr)
         cannot_open("CreateWindowEx");
     win.dc = GetDC(win.hwnd);
-    fit_window(work.left, work.top);
+    win.canvas_dc = CreateCompatibleDC(win.dc);
+    if (win.canvas_dc == nullptr)
+        cannot_open("CreateCompatibleDC");
+    place_at_start();
     set_icons(); // before the window is shown, so that the system has them from the start
 
     // Delays end on a timer of a tenth of a millisecond where the system has one, and on the
@@ -339,57 +360,67 @@ void open(const Framebuffer &fb) {
     if (win.timer == nullptr)
         win.timer = CreateWaitableTimerW(nullptr, TRUE, nullptr);
     if (win.timer == nullptr)
-        cannot_open("CreateWaitableTimer");
+        drop_timer();
 
+    win.opened = true;
     ShowWindow(win.hwnd, SW_SHOWNORMAL);
+    report_size();
 }
 
-int64_t now_ms() { return micros_since(program_start) / 1000; }
+uint64_t ticks() { return static_cast<uint64_t>(win32::counter()); }
 
-void present(const Framebuffer & /*fb*/, Rect r) {
-    blit(r);
-    mark_busy();
+uint64_t tick_rate() { return static_cast<uint64_t>(win32::counter_rate()); }
+
+void pump() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
 }
 
-void pump() { handle_pending(); }
+void wait_event(int timeout_ms) {
+    if (timeout_ms > 0)
+        win32::wait_message(static_cast<DWORD>(timeout_ms));
+}
 
-// A poll found nothing. Right after a wait, a presentation or an input event the game is between
-// two steps and polls again at once; only once polls have come back empty for a while does the
-// process sleep, until the next message or for at most kIdleWaitMs.
-void idle() {
-    if (micros_since(win.last_busy) < kSpinMicros)
+void wait_until(int64_t deadline_us) {
+    const int64_t left = deadline_us - now_us(), rate = win32::counter_rate();
+    if (left <= 0)
         return;
-    MsgWaitForMultipleObjectsEx(0, nullptr, kIdleWaitMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    handle_pending();
+    // Rounded up, so that the wait never ends before the deadline.
+    const int64_t deadline = win32::counter() + left / 1000000 * rate + (left % 1000000 * rate + 999999) / 1000000;
+    if (!win32::wait_for_counter(win.timer, deadline))
+        drop_timer();
 }
 
-// The delay is measured on the performance counter; messages are handled as they arrive. The
-// process sleeps on the timer until kFinishMicros before the end and gives the processor away
-// in turns for the rest, as a wake-up from a sleep may come late by about that much.
-void wait(unsigned ms) {
-    const int64_t frequency = ticks_per_second();
-    const int64_t end = counter() + static_cast<int64_t>(ms) * frequency / 1000;
-    const int64_t finish = end - kFinishMicros * frequency / 1000000;
-    for (int64_t now = counter(); now < finish; now = counter()) {
-        // In units of 100 ns, negative for a time relative to now.
-        LARGE_INTEGER due;
-        due.QuadPart = -((finish - now) * 10000000 / frequency);
-        SetWaitableTimer(win.timer, &due, 0, nullptr, nullptr, FALSE);
-        MsgWaitForMultipleObjectsEx(1, &win.timer, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-        handle_pending();
+Canvas canvas() { return win.canvas; }
+
+void show(Rect r) {
+    RECT shown{r.x0, r.y0, r.x1, r.y1};
+    if (win.show_failed)
+        GetClientRect(win.hwnd, &shown);
+    if (blit(win.dc, shown)) {
+        win.show_failed = false;
+        return;
     }
-    while (counter() < end) {
-        handle_pending();
-        Sleep(0);
-    }
-    mark_busy();
+    static bool told = false;
+    char text[80];
+    std::snprintf(text, sizeof text, "cannot show the picture (error %lu)", static_cast<unsigned long>(GetLastError()));
+    report_once(told, text);
+    win.show_failed = true;
 }
 
 void close() {
     if (win.hwnd == nullptr)
         return;
+    win.opened = false;
     DestroyWindow(win.hwnd);
     win.hwnd = nullptr;
+    DeleteDC(win.canvas_dc);
+    DeleteObject(win.bitmap);
+    if (win.timer != nullptr)
+        CloseHandle(win.timer);
     timeEndPeriod(1);
 }
 
