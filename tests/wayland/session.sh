@@ -35,11 +35,11 @@ start_session() {
     fi
     local run=$session_dir/run home=$session_dir/home
     user_dir "$session_dir" && user_dir "$run" 700 && user_dir "$home" || return 1
-    local config=$session_dir/sway.config x=0 n=1 spec
+    local config=$session_dir/sway.config x=0 n=1 output
     {
         echo "xwayland disable"
-        for spec in "$@"; do
-            local size=${spec%@*} scale=${spec#*@}
+        for output in "$@"; do
+            local size=${output%@*} scale=${output#*@}
             echo "output HEADLESS-$n resolution $size position $x 0 scale $scale"
             x=$(awk -v w="${size%x*}" -v s="$scale" -v x="$x" 'BEGIN { printf "%d", x + w / s }')
             n=$((n + 1))

@@ -246,11 +246,6 @@ int show_surface(Rect r) {
     return win.show_failed ? SDL_UpdateWindowSurface(win.window) : SDL_UpdateWindowSurfaceRects(win.window, &shown, 1);
 }
 
-[[noreturn]] void cannot_open(const std::string &reason) {
-    std::fprintf(stderr, "hanoi: cannot open the game window: %s\n", reason.c_str());
-    std::exit(1);
-}
-
 // Opens and shows the window on the first of the video drivers that works; false, with SDL's error
 // set, where none does.
 bool open_on(const char *drivers) {
@@ -307,10 +302,10 @@ void open(int width, int height) {
     if (!open_on(wayland ? "wayland" : "x11")) {
         const std::string reason = SDL_GetError();
         if (!wayland || std::getenv("SDL_VIDEODRIVER") != nullptr || std::getenv("DISPLAY") == nullptr)
-            cannot_open(reason);
+            report_open_failed(reason.c_str());
         discard_open();
         if (!open_on("x11"))
-            cannot_open(SDL_GetError());
+            report_open_failed(SDL_GetError());
     }
     std::signal(SIGHUP, on_hangup);
     // Motion would only wake the waits; the game reads positions of presses and releases alone.
