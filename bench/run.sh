@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# run.sh BUILD [WEB_BUILD [WINDOWS_BUILD]]: every benchmark side by side (the web page's and the
-# Windows programs' under wine too, given their builds), printed as one table with its goal; a goal
-# the measured value misses is marked MISSED.
+# run.sh BUILD [WEB_BUILD [WINDOWS_BUILD]]: every benchmark side by side (the X11 and the Wayland
+# window's, the web page's and the Windows programs' under wine too, given their builds), printed
+# as one table with its goal; a goal the measured value misses is marked MISSED.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -9,6 +9,7 @@ results=$(mktemp)
 trap 'rm -f "$results"' EXIT
 
 xvfb-run -a -s "-screen 0 1400x800x24 -noreset" bash "$here/window.sh" "$build" >>"$results"
+bash "$here/wayland.sh" "$build" >>"$results"
 bash "$here/replay_speed.sh" "$build" >>"$results"
 bash "$here/replay_day.sh" "$build" >>"$results"
 "$build/bench/fill_bench" >>"$results"
@@ -62,6 +63,16 @@ row "full-screen fills a second, yellow" "$(value fill_colour_per_s)"
 row "memsets of the same bytes a second" "$(value memset_per_s)"
 row "black fills against memset" "$(value fill_black_share)" ">=" 0.5
 row "yellow fills against memset" "$(value fill_colour_share)" ">=" 0.5
+row "Wayland: CPU while the menu waits (% of a core)" "$(value wayland_cpu_menu)" "<=" 0.1
+row "Wayland: wake-ups a second while the menu waits" "$(value wayland_wakeups_menu)" "<=" 5
+row "Wayland: click to screen, median (ms)" "$(value wayland_click_latency_median_ms)"
+row "Wayland: click to screen, p99 (ms)" "$(value wayland_click_latency_p99_ms)" "<=" 10
+row "Wayland: CPU while the menu waits at scale 2" "$(value wayland_cpu_menu_scale2)" "<=" 0.1
+row "Wayland: wake-ups a second, menu at scale 2" "$(value wayland_wakeups_menu_scale2)" "<=" 5
+row "Wayland: click to screen at scale 2, median (ms)" "$(value wayland_click_latency_scale2_median_ms)"
+row "Wayland: click to screen at scale 2, p99 (ms)" "$(value wayland_click_latency_scale2_p99_ms)" "<=" 10
+row "Wayland: peak memory at scale 2 (MB)" "$(awk '$1 == "wayland_peak_rss_scale2_kb" { printf "%.1f", $2 / 1024 }' "$results")"
+row "Wayland: start-up to the title screen, median (ms)" "$(value wayland_startup_ms)"
 if [ -n "${2:-}" ]; then
   row "page load to the title picture, median (ms)" "$(value web_load_ms)" "<=" 300
   row "page load to the title offline, cached (ms)" "$(value web_load_offline_ms)" "<=" 200

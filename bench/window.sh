@@ -5,33 +5,13 @@
 # wake-ups, the click-to-screen latency and peak memory again with the window at scale 2.
 set -euo pipefail
 build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
 
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-
-# CPU use of process $1 over $2 seconds, in percent of one core.
-cpu_percent() {
-    local before after hz
-    hz=$(getconf CLK_TCK)
-    before=$(ticks "$1")
-    sleep "$2"
-    after=$(ticks "$1")
-    awk -v t=$((after - before)) -v s="$2" -v hz="$hz" 'BEGIN { printf "%.2f", 100 * t / hz / s }'
-}
-
-# Voluntary context switches (the times the process went to sleep) of all its threads.
-switches() { cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }'; }
-
-# CPU use of process $1 over $2 seconds, and its wake-ups per second, on one line.
-cpu_and_wakeups() {
-    local before after
-    before=$(switches "$1")
-    cpu=$(cpu_percent "$1" "$2")
-    after=$(switches "$1")
-    echo "$cpu $(awk -v n=$((after - before)) -v s="$2" 'BEGIN { printf "%.1f", n / s }')"
-}
+# shellcheck source=bench/proc_stats.sh
+source "$here/proc_stats.sh"
 
 click() { xdotool mousemove --sync "$1" "$2" click 1; sleep "${3:-0.8}"; }
 

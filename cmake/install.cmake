@@ -52,6 +52,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What no binary links but the game needs at run time: fontconfig, which keeps the font cache, and the
 # faces fontconfig picks for the game's typefaces: Liberation Sans and Serif for Arial and Times New
-# Roman, URW's Z003 for the script face.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fontconfig, fonts-liberation2, fonts-urw-base35")
+# Roman, URW's Z003 for the script face; libdecor and a plugin of it, which SDL loads to draw the
+# Wayland window's frame where the compositor draws none (GNOME, weston).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fontconfig, fonts-liberation2, fonts-urw-base35, libdecor-0-0, libdecor-0-plugin-1-cairo | libdecor-0-plugin-1")
 include(CPack)

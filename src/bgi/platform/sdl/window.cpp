@@ -1,20 +1,28 @@
-// sdl/window.cpp: the backend for a desktop window on Linux. SDL2 on the system clock, presenting
-// through the window's own software surface (no accelerated renderer, which would load a whole
-// OpenGL stack), and waiting in SDL's event wait so that the process sleeps while it waits. The
-// window opens at the core's start size for the desktop's scale; the player may resize or maximise
-// it, and the core scales the picture to fit.
+// sdl/window.cpp: the backend for a desktop window on Linux. SDL2 on the system clock, a native
+// Wayland window in a Wayland session and an X11 one elsewhere (or where Wayland fails), waiting in
+// SDL's event wait so that the process sleeps while it waits. No accelerated renderer: on X11 the
+// canvas is the window's own software surface and no OpenGL is loaded; on Wayland it is shared
+// memory on the window's surface (wayland_canvas.h; SDL loads EGL for every Wayland window, but
+// nothing is drawn through it). The window opens at the core's start size for the desktop's scale;
+// the player may resize or maximise it, and the core scales the picture to fit. On Wayland the
+// canvas has the window's size in device pixels, the output's scale applied, and positions are
+// turned into device pixels before they are reported.
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "bgi/framebuffer.h"
 #include "bgi/icon.h"
 #include "bgi/platform/backend.h"
 #include "bgi/platform/sdl/desktop_scale.h"
+#include "bgi/platform/sdl/wayland_canvas.h"
 
 namespace bgi::platform {
 namespace {
@@ -24,6 +32,7 @@ constexpr int kFrameTopGuess = 32, kFrameSideGuess = 4;
 
 struct Window {
     SDL_Window *window = nullptr;
+    bool wayland = false; // a Wayland window, presented through wayland_canvas
     int area_width = 0, area_height = 0;
     double desktop_scale = 1;
     int start_width = 0, start_height = 0; // the size the window opened at
@@ -51,14 +60,46 @@ Button button_of(Uint8 sdl_button) {
     }
 }
 
-// The core's start size for the display the window is on, beside a frame of the given size.
-Size start_size_for(int top, int left, int bottom, int right) {
-    SDL_Rect usable{0, 0, 1 << 16, 1 << 16};
+// Window pixels (the canvas's) per unit of SDL's window size: the output's scale on Wayland, 1 on X11.
+void pixel_ratio(double &x, double &y) {
+    int width = 0, height = 0, pixel_width = 0, pixel_height = 0;
+    SDL_GetWindowSize(win.window, &width, &height);
+    SDL_GetWindowSizeInPixels(win.window, &pixel_width, &pixel_height);
+    x = width > 0 && pixel_width > 0 ? static_cast<double>(pixel_width) / width : 1;
+    y = height > 0 && pixel_height > 0 ? static_cast<double>(pixel_height) / height : 1;
+}
+
+// The usable area of the display the window is on, in SDL's window units. A Wayland window learns
+// its output only once it is shown, and the compositor places it on any: the smallest area of all.
+SDL_Rect usable_area() {
+    constexpr int kUnknown = 1 << 16;
+    SDL_Rect usable{0, 0, kUnknown, kUnknown}, bounds;
+    if (win.wayland) {
+        for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display)
+            if (SDL_GetDisplayUsableBounds(display, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
+                usable.w = std::min(usable.w, bounds.w);
+                usable.h = std::min(usable.h, bounds.h);
+            }
+        return usable;
+    }
     const int display = SDL_GetWindowDisplayIndex(win.window);
-    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0)
-        usable = SDL_Rect{0, 0, 1 << 16, 1 << 16};
-    return start_size(win.area_width, win.area_height, win.desktop_scale, usable.w, usable.h, left + right,
-                      top + bottom);
+    if (display >= 0 && SDL_GetDisplayUsableBounds(display, &bounds) == 0)
+        usable = bounds;
+    return usable;
+}
+
+// The core's start size for the display the window is on, beside a frame of the given size, both in
+// SDL's window units.
+Size start_size_for(int top, int left, int bottom, int right) {
+    const SDL_Rect usable = usable_area();
+    double x = 1, y = 1;
+    pixel_ratio(x, y);
+    const Size pixels = start_size(win.area_width, win.area_height, win.desktop_scale, static_cast<int>(usable.w * x),
+                                   static_cast<int>(usable.h * y), static_cast<int>((left + right) * x),
+                                   static_cast<int>((top + bottom) * y));
+    // Rounded up, so that at a fractional scale the canvas holds the whole-number picture.
+    return Size{static_cast<int>(std::ceil(pixels.width / x - 1e-9)),
+                static_cast<int>(std::ceil(pixels.height / y - 1e-9))};
 }
 
 // Once the window manager has told the frame's size, a window still at its start size is fitted to
@@ -90,7 +131,7 @@ void set_icon() {
 // Tells the core the canvas's size when it has changed.
 void report_size() {
     int width = 0, height = 0;
-    SDL_GetWindowSize(win.window, &width, &height);
+    SDL_GetWindowSizeInPixels(win.window, &width, &height);
     if (width == win.reported_width && height == win.reported_height)
         return;
     win.reported_width = width;
@@ -110,6 +151,16 @@ void remove_window() {
     SDL_HideWindow(win.window);
     SDL_DestroyWindow(win.window);
     win.window = nullptr;
+    if (win.wayland)
+        wayland::detach();
+}
+
+// A button at a position in SDL's window units, reported at the window pixel under its centre.
+void report_button_at(Uint8 button, bool pressed, int x, int y) {
+    double rx = 1, ry = 1;
+    pixel_ratio(rx, ry);
+    report_button(button_of(button), pressed, static_cast<int>(std::floor((x + 0.5) * rx)),
+                  static_cast<int>(std::floor((y + 0.5) * ry)));
 }
 
 // Keys that type a character but come only as key presses: SDL drops control characters from its
@@ -153,8 +204,7 @@ void handle(const SDL_Event &event) {
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        report_button(button_of(event.button.button), event.type == SDL_MOUSEBUTTONDOWN, event.button.x,
-                      event.button.y);
+        report_button_at(event.button.button, event.type == SDL_MOUSEBUTTONDOWN, event.button.x, event.button.y);
         break;
     case SDL_TEXTINPUT:
         for (const char *ch = event.text.text; *ch != '\0'; ++ch)
@@ -172,9 +222,68 @@ void handle(const SDL_Event &event) {
 // next poll or delay step; SDL itself turns SIGINT and SIGTERM into SDL_QUIT.
 extern "C" void on_hangup(int /*signal*/) { hung_up = 1; }
 
-[[noreturn]] void cannot_open() {
-    std::fprintf(stderr, "hanoi: cannot open the game window: %s\n", SDL_GetError());
-    std::exit(1);
+// Brings r of the X11 window's software surface up to date (all of it after a failure); SDL's result.
+int show_surface(Rect r) {
+    SDL_Surface *s = win.surface;
+    if (s == nullptr)
+        return SDL_SetError("the window has no surface");
+    int result = 0;
+    if (win.staged) {
+        // The staged canvas converted into the surface's own format.
+        result = SDL_LockSurface(s);
+        if (result == 0) {
+            auto *target = static_cast<Uint8 *>(s->pixels) + static_cast<std::size_t>(r.y0) * s->pitch +
+                           static_cast<std::size_t>(r.x0) * s->format->BytesPerPixel;
+            result = SDL_ConvertPixels(r.x1 - r.x0, r.y1 - r.y0, SDL_PIXELFORMAT_XRGB8888,
+                                       &win.staging[static_cast<std::size_t>(r.y0) * s->w + r.x0], s->w * 4,
+                                       s->format->format, target, s->pitch);
+            SDL_UnlockSurface(s);
+        }
+    }
+    const SDL_Rect shown{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+    if (result != 0)
+        return result;
+    return win.show_failed ? SDL_UpdateWindowSurface(win.window) : SDL_UpdateWindowSurfaceRects(win.window, &shown, 1);
+}
+
+// Opens and shows the window on the first of the video drivers that works; false, with SDL's error
+// set, where none does.
+bool open_on(const char *drivers) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return false;
+    win.wayland = std::strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0;
+    // X11's software surface for the window, without a renderer behind it. On Wayland SDL makes one
+    // only through a renderer, and with this hint refuses the window: the canvas is wayland_canvas.
+    if (!win.wayland)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // On Wayland the window is sized in the compositor's units and its pixels follow the output's scale.
+    const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | (win.wayland ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
+    win.window = SDL_CreateWindow("Windows BGI", 0, 0, win.area_width, win.area_height, flags);
+    if (win.window == nullptr)
+        return false;
+    win.desktop_scale = desktop_scale(win.window);
+    const Size size = start_size_for(kFrameTopGuess, kFrameSideGuess, kFrameSideGuess, kFrameSideGuess);
+    win.start_width = size.width;
+    win.start_height = size.height;
+    SDL_SetWindowSize(win.window, size.width, size.height);
+    // The player may shrink it down to a quarter of the drawing area's size.
+    SDL_SetWindowMinimumSize(win.window, std::min(size.width, win.area_width / 4),
+                             std::min(size.height, win.area_height / 4));
+    set_icon(); // before the window is shown, so that the window manager has it from the start
+    SDL_ShowWindow(win.window);
+    return win.wayland ? wayland::attach(win.window) : SDL_GetWindowSurface(win.window) != nullptr;
+}
+
+// Undoes a failed open_on, for another try.
+void discard_open() {
+    if (win.window != nullptr)
+        SDL_DestroyWindow(win.window);
+    win.window = nullptr;
+    if (win.wayland)
+        wayland::detach();
+    win.wayland = false;
+    SDL_Quit();
 }
 
 } // namespace
@@ -182,29 +291,23 @@ extern "C" void on_hangup(int /*signal*/) { hung_up = 1; }
 void open(int width, int height) {
     win.area_width = width;
     win.area_height = height;
+    // The desktop entry's id, which Wayland desktops match to show the game's icon and group its
+    // windows (X11 ones match the window's class, the program's name).
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "hanoi", 0);
     // Window systems only: with no display to reach, SDL would otherwise settle for an invisible
-    // offscreen window. Wayland is tried only where a compositor has announced itself, so that
-    // a missing display gives one message, not the Wayland library's as well. SDL_VIDEODRIVER
-    // set in the environment still wins.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        cannot_open();
+    // offscreen window. Wayland is tried only where a compositor has announced itself, so that a
+    // missing display gives one message, not the Wayland library's as well; where it fails, X11 is
+    // tried if there is an X display. SDL_VIDEODRIVER set in the environment still wins.
+    const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+    if (!open_on(wayland ? "wayland" : "x11")) {
+        const std::string reason = SDL_GetError();
+        if (!wayland || std::getenv("SDL_VIDEODRIVER") != nullptr || std::getenv("DISPLAY") == nullptr)
+            report_open_failed(reason.c_str());
+        discard_open();
+        if (!open_on("x11"))
+            report_open_failed(SDL_GetError());
+    }
     std::signal(SIGHUP, on_hangup);
-    win.window = SDL_CreateWindow("Windows BGI", 0, 0, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-    if (win.window == nullptr)
-        cannot_open();
-    win.desktop_scale = desktop_scale(win.window);
-    const Size size = start_size_for(kFrameTopGuess, kFrameSideGuess, kFrameSideGuess, kFrameSideGuess);
-    win.start_width = size.width;
-    win.start_height = size.height;
-    SDL_SetWindowSize(win.window, size.width, size.height);
-    // The player may shrink it down to a quarter of the drawing area's size.
-    SDL_SetWindowMinimumSize(win.window, std::min(size.width, width / 4), std::min(size.height, height / 4));
-    set_icon(); // before the window is shown, so that the window manager has it from the start
-    SDL_ShowWindow(win.window);
-    if (SDL_GetWindowSurface(win.window) == nullptr)
-        cannot_open();
     // Motion would only wake the waits; the game reads positions of presses and releases alone.
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     SDL_StartTextInput();
@@ -227,11 +330,16 @@ void pump() {
 }
 
 void wait_event(int timeout_ms) {
-    if (timeout_ms > 0)
-        SDL_WaitEventTimeout(nullptr, timeout_ms);
+    if (timeout_ms <= 0)
+        return;
+    if (win.wayland)
+        wayland::prepare();
+    SDL_WaitEventTimeout(nullptr, timeout_ms);
 }
 
 void wait_until(int64_t deadline_us) {
+    if (win.wayland)
+        wayland::prepare();
     const int64_t left = deadline_us - now_us();
     // Whole milliseconds, rounded up: the wait never ends early and never spins.
     if (left > 0)
@@ -239,6 +347,11 @@ void wait_until(int64_t deadline_us) {
 }
 
 Canvas canvas() {
+    if (win.wayland) {
+        int width = 0, height = 0;
+        SDL_GetWindowSizeInPixels(win.window, &width, &height);
+        return wayland::canvas(width, height);
+    }
     win.surface = SDL_GetWindowSurface(win.window);
     if (win.surface == nullptr)
         return Canvas{};
@@ -251,26 +364,7 @@ Canvas canvas() {
 }
 
 void show(Rect r) {
-    SDL_Surface *s = win.surface;
-    if (s == nullptr)
-        return;
-    int result = 0;
-    if (win.staged) {
-        // The staged canvas converted into the surface's own format.
-        result = SDL_LockSurface(s);
-        if (result == 0) {
-            auto *target = static_cast<Uint8 *>(s->pixels) + static_cast<std::size_t>(r.y0) * s->pitch +
-                           static_cast<std::size_t>(r.x0) * s->format->BytesPerPixel;
-            result = SDL_ConvertPixels(r.x1 - r.x0, r.y1 - r.y0, SDL_PIXELFORMAT_XRGB8888,
-                                       &win.staging[static_cast<std::size_t>(r.y0) * s->w + r.x0], s->w * 4,
-                                       s->format->format, target, s->pitch);
-            SDL_UnlockSurface(s);
-        }
-    }
-    const SDL_Rect shown{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-    if (result == 0)
-        result =
-            win.show_failed ? SDL_UpdateWindowSurface(win.window) : SDL_UpdateWindowSurfaceRects(win.window, &shown, 1);
+    const int result = win.wayland ? (wayland::show(r) ? 0 : -1) : show_surface(r);
     if (result == 0) {
         win.show_failed = false;
         return;
