@@ -16,6 +16,7 @@ trap '[ -n "$game" ] && kill "$game" 2>/dev/null; stop_session; rm -rf "$work"' 
 source "$here/proc_stats.sh"
 # shellcheck source=tests/wayland/session.sh
 source "$here/../tests/wayland/session.sh"
+WAIT_PROBE=$build/tests/wait_probe
 session_dir=$work/session
 start_session 2800x1600@2 2800x1600@1
 as_session_user swaymsg focus output HEADLESS-1 >/dev/null

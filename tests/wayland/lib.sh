@@ -42,7 +42,9 @@ need_tools() {
 need_tools sway swaymsg grim wtype wayvnc setpriv python3
 [ -x "${HANOI:-}" ] || fail "HANOI must name the built game, got '${HANOI:-}'"
 [ -x "${PNG_PROBE:-}" ] || fail "PNG_PROBE must name the built png_probe (the tests' PNG reader), got '${PNG_PROBE:-}'"
-machine=$(uname -m)
+# wait_probe is built beside png_probe.
+WAIT_PROBE=${WAIT_PROBE:-$(dirname "$PNG_PROBE")/wait_probe}
+[ -x "$WAIT_PROBE" ] || fail "WAIT_PROBE must name the built wait_probe, got '$WAIT_PROBE'"
 
 # The game where the session's user may run it, wherever the build tree lives.
 mkdir -p "$scratch/bin" && cp "$HANOI" "$scratch/bin/hanoi" && chmod 755 "$scratch/bin" "$scratch/bin/hanoi" ||
@@ -213,24 +215,10 @@ close_window() {
     as_session_user swaymsg '[app_id="hanoi"] kill' >/dev/null || fail "swaymsg could not close the window"
 }
 
-# Whether the game's main thread sleeps in its wait for input, a poll with a time-out (waits for a
-# reply of the compositor poll without one). Status 2 once the game has ended, 3 when its system
-# call cannot be read. A thread woken by an event is running, not asleep, until it sleeps again.
-game_in_input_wait() {
-    local key value state="" call
-    {
-        while read -r key value _; do
-            [ "$key" = State: ] && state=$value && break
-        done <"/proc/$game_pid/task/$game_pid/status"
-    } 2>/dev/null
-    [ -n "$state" ] && [ "$state" != Z ] || return 2
-    { read -r -a call <"/proc/$game_pid/task/$game_pid/syscall"; } 2>/dev/null || return 3
-    case "$machine:${call[0]}" in
-    x86_64:7) (((call[3] & 0xffffffff) != 0xffffffff)) ;; # poll(fds, n, ms): -1 waits for ever
-    x86_64:271 | aarch64:73) ((call[3] != 0)) ;;        # ppoll(fds, n, timespec): none waits for ever
-    *) return 1 ;;
-    esac
-}
+# Whether the game's main thread sleeps in its wait for input (wait_probe's statuses: 0 asleep
+# there, 1 not, 2 the game has ended, 3 its system call cannot be read). A thread woken by an event
+# is running, not asleep, until it sleeps again.
+game_in_input_wait() { "$WAIT_PROBE" "$game_pid"; }
 
 # Waits up to LIMIT seconds until the game sleeps in its wait for input: it has then read every
 # event sent to it before (sync_session saw them leave) and, unless it sleeps in a delay, acted on
@@ -244,8 +232,6 @@ wait_game_idle() {
         ((waiting == 0)) && return 0
         ((waiting == 2)) && fail "the game ended while it was to take $what"
         ((waiting == 3)) && fail "cannot read the game's system call in /proc/$game_pid/task/$game_pid/syscall"
-        [[ $machine == x86_64 || $machine == aarch64 ]] ||
-            fail "the window tests know the poll system calls of x86_64 and aarch64 only, not of $machine"
         (($(now_us) < deadline)) || fail "expected the game to take $what and wait for input within $limit s"
         sleep 0.01
     done

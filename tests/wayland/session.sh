@@ -103,15 +103,8 @@ seat_capabilities() {
     capabilities=${capabilities:-0}
 }
 
-# Whether process PID sleeps in nanosleep, for the machines whose system call numbers we know.
-in_sleep() {
-    local call
-    { read -r -a call <"/proc/$1/syscall"; } 2>/dev/null || return 1
-    case "$(uname -m):${call[0]}" in
-    x86_64:230 | x86_64:35 | aarch64:115 | aarch64:101) return 0 ;; # clock_nanosleep, nanosleep
-    *) return 1 ;;
-    esac
-}
+# Whether process PID sleeps in nanosleep or clock_nanosleep.
+in_sleep() { "$WAIT_PROBE" sleep "$1"; }
 
 # A round trip to sway: input it sent to clients before has left for their sockets by the time it
 # answers (it flushes clients before it waits for more requests).
