@@ -77,7 +77,13 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 async function until(client, expression, what, limitMs = 120000) {
   const end = Date.now() + limitMs;
   for (;;) {
-    const value = await evaluate(client, expression);
+    let value;
+    try {
+      value = await evaluate(client, expression);
+    } catch (error) {
+      // A page being replaced by a load has no context to evaluate in for a moment.
+      if (!/context was destroyed|Cannot find context/.test(error.message)) throw error;
+    }
     if (value) return value;
     if (Date.now() > end) throw new Error(`gave up waiting for ${what}`);
     await sleep(20);

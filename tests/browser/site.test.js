@@ -168,7 +168,7 @@ for (const c of BROKEN) {
     c.spoil(dir);
     try {
       await withPage({ root: dir, width: 1300, height: 740, start: false, expected: c.expected }, async (page) => {
-        await until(page.client, '!document.getElementById("failed").hidden', 'the page to tell');
+        await until(page.client, 'document.getElementById("failed")?.hidden === false', 'the page to tell');
         const state = await page.eval(`({ text: document.querySelector('#failed p').textContent, waits: __test.waits.length,
           status: document.getElementById('status').textContent, reload: !!document.getElementById('reload').offsetWidth })`);
         assert.deepStrictEqual(state, { text: 'Jocul nu a putut fi încărcat. The game could not be loaded.', waits: 0, status: '', reload: true });
@@ -189,7 +189,7 @@ test('a broken cached build is dropped, and the reload fetches the build anew', 
     })()`);
     await page.eval('window.__before = true');
     await page.client.Page.reload();
-    await until(page.client, '!window.__before && !document.getElementById("failed").hidden', 'the page to tell');
+    await until(page.client, '!window.__before && document.getElementById("failed")?.hidden === false', 'the page to tell');
     assert.deepStrictEqual(await page.eval(`(async () => ({
       caches: (await caches.keys()).filter((key) => key.startsWith('hanoi-')),
       workers: (await navigator.serviceWorker.getRegistrations()).length }))()`), { caches: [], workers: 0 });
