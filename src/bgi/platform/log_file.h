@@ -1,7 +1,10 @@
 // log_file.h: the move log's file through each platform's own calls. The file is emptied when it is
 // opened and every line is appended at its end, so that two games in one directory overwrite none
 // of each other's lines; opening never waits (a FIFO without a reader is refused); a line is
-// written whole or, where the file allows it, not at all.
+// written whole or, where the file allows it, not at all. One implementation is linked:
+// posix/log_file.cpp (Linux, and node's file system in the web build) or win32/log_file.cpp. Called
+// by the game's move log alone (src/game/move_log.cpp): open before main, a write per line, close
+// at exit.
 #pragma once
 
 #include <cstddef>

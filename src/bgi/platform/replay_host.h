@@ -1,5 +1,7 @@
 // replay_host.h: what hanoi-replay asks of its operating system before static initialisation: its
-// command-line arguments, and standard streams that are really there.
+// command-line arguments, and standard streams that are really there. One implementation is
+// linked into hanoi-replay: posix/, win32/ or web/replay_host.cpp. Called by the replay tool's
+// start-up hook (src/replay/boot.cpp) alone, once, before the game's static objects exist.
 #pragma once
 
 #include <string>
