@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "bgi/ico_file.h"
 #include "bgi/icon.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using bgi::Bytes;
 
 extern "C" void append(png_structp png, png_bytep data, png_size_t size) {
     auto *out = static_cast<Bytes *>(png_get_io_ptr(png));
@@ -53,46 +54,6 @@ Bytes png_file(int size) {
     return out;
 }
 
-void put16(Bytes &out, unsigned value) {
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void put32(Bytes &out, uint32_t value) {
-    put16(out, value & 0xFFFF);
-    put16(out, value >> 16);
-}
-
-// An icon file: its header, one directory entry per image, then the images.
-Bytes ico_file(const std::vector<int> &sizes, const std::vector<Bytes> &images) {
-    Bytes out;
-    put16(out, 0);
-    put16(out, 1); // an icon file
-    put16(out, static_cast<unsigned>(images.size()));
-    auto offset = static_cast<uint32_t>(6 + 16 * images.size());
-    for (std::size_t i = 0; i < images.size(); ++i) {
-        const auto size = static_cast<uint8_t>(sizes[i]);
-        out.insert(out.end(), {size, size, 0, 0});
-        put16(out, 1);  // planes
-        put16(out, 32); // bits a pixel
-        put32(out, static_cast<uint32_t>(images[i].size()));
-        put32(out, offset);
-        offset += static_cast<uint32_t>(images[i].size());
-    }
-    for (const Bytes &image : images)
-        out.insert(out.end(), image.begin(), image.end());
-    return out;
-}
-
-bool write(const std::string &path, const Bytes &bytes) {
-    std::FILE *file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fclose(file) != 0) {
-        std::perror(path.c_str());
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -113,7 +74,8 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "hanoi-web-icons: libpng could not encode an icon\n");
         return 1;
     }
-    const bool written = write(dir + "/icon-192.png", icon192) && write(dir + "/icon-512.png", icon512) &&
-                         write(dir + "/favicon.ico", ico_file(favicon_sizes, favicon_images));
+    const bool written = bgi::write_file(dir + "/icon-192.png", icon192) &&
+                         bgi::write_file(dir + "/icon-512.png", icon512) &&
+                         bgi::write_file(dir + "/favicon.ico", bgi::ico_file(favicon_sizes, favicon_images));
     return written ? 0 : 1;
 }
