@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "bgi/platform/typeface.h"
+#include "bgi/platform/backend.h"
 #include "bgi/scaled_font.h"
 
 namespace bgi {

@@ -62,6 +62,12 @@ void show(Rect r);
 // goes away. Nothing but ticks is called afterwards.
 void close();
 
+// The text, once, after it has said on standard error which typefaces have no font file, when the
+// first of them is drawn; none_found when no typeface has one. The Windows window
+// (win32/font_alert.cpp) then tells the player in a message box and ends the program, as a window
+// program has no standard error to read; every other backend returns: the texts are empty boxes.
+void fonts_missing(bool none_found);
+
 } // namespace platform
 
 // ---- Implemented by the core, called by the backend ---------------------------------------------

@@ -1,5 +1,4 @@
-// typeface.h: the platform seam of the text: where the font files of a typeface are, and what the
-// program does when some have none. Exactly one
+// typeface.h: the platform seam of the text: where the font files of a typeface are. Exactly one
 // implementation of typeface_candidates is linked: fontconfig on Linux
 // (posix/typeface_fontconfig.cpp), the table of known font files in the platform's font
 // directories elsewhere (typeface_files.cpp, with font_directories from win32/fonts.cpp,
@@ -22,12 +21,6 @@ namespace platform {
 // The directories holding the known font files, on platforms without fontconfig: called by
 // typeface_files.cpp alone.
 std::vector<std::string> font_directories();
-
-// Called once by the core's text code, after it has said on standard error which typefaces have no
-// font file, when the first of them is drawn; none_found when no typeface has one. hanoi.exe's
-// (win32/font_alert.cpp) then tells the player in a message box and ends the program; every other
-// program links the default (font_alert_default.cpp), which returns: the texts are empty boxes.
-void fonts_missing(bool none_found);
 } // namespace platform
 
 } // namespace bgi

@@ -130,4 +130,6 @@ void show(Rect r) { the_session().shown.push_back(r); }
 
 void close() {}
 
+void fonts_missing(bool /*none_found*/) {}
+
 } // namespace bgi::platform

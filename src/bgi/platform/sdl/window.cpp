@@ -378,4 +378,6 @@ void show(Rect r) {
 
 void close() { remove_window(); }
 
+void fonts_missing(bool /*none_found*/) {}
+
 } // namespace bgi::platform

@@ -130,6 +130,8 @@ void show(Rect r) { hanoi_web_show(page.pixels.data(), page.width, r.x0, r.y0, r
 
 void close() { hanoi_web_close(); }
 
+void fonts_missing(bool /*none_found*/) {}
+
 // The page's memory file system holds the fonts, preloaded with the page (cmake/web.cmake).
 std::vector<std::string> font_directories() { return {"/fonts"}; }
 

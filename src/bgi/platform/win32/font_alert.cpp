@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bgi/platform/backend.h"
 #include "bgi/platform/typeface.h"
 
 namespace bgi::platform {
