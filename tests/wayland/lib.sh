@@ -33,9 +33,11 @@ need_tools sway swaymsg grim wtype wayvnc setpriv python3
 WAIT_PROBE=${WAIT_PROBE:-$(dirname "$PNG_PROBE")/wait_probe}
 [ -x "$WAIT_PROBE" ] || fail "WAIT_PROBE must name the built wait_probe, got '$WAIT_PROBE'"
 
-# The game where the session's user may run it, wherever the build tree lives.
-mkdir -p "$scratch/bin" && cp "$HANOI" "$scratch/bin/hanoi" && chmod 755 "$scratch/bin" "$scratch/bin/hanoi" ||
-    fail "cannot copy the game to $scratch/bin"
+# The game and the pointer tool where the session's user may run them, wherever the checkout lives.
+mkdir -p "$scratch/bin" && cp "$HANOI" "$scratch/bin/hanoi" &&
+    cp "$(dirname "${BASH_SOURCE[0]}")/vnc_pointer.py" "$scratch/bin/vnc_pointer.py" &&
+    chmod 755 "$scratch/bin" "$scratch/bin/hanoi" && chmod 644 "$scratch/bin/vnc_pointer.py" ||
+    fail "cannot copy the game and the pointer tool to $scratch/bin"
 
 # The session with the outputs given (WIDTHxHEIGHT@SCALE, default one 2800 x 1600 output at scale 1).
 start_wayland() {
@@ -159,7 +161,7 @@ click() {
 # has sent it to the game.
 drag() {
     local x0=$((win_x + $1)) y0=$((win_y + $2)) x1=$((win_x + $3)) y1=$((win_y + $4))
-    as_session_user python3 "$(dirname "${BASH_SOURCE[0]}")/vnc_pointer.py" "$session_dir/run/vnc.sock" \
+    as_session_user python3 "$scratch/bin/vnc_pointer.py" "$session_dir/run/vnc.sock" \
         "$x0,$y0,0" "$x0,$y0,1" "$x1,$y1,1" "$x1,$y1,0" || fail "could not drag from ($1, $2) to ($3, $4)"
     sync_session
 }
