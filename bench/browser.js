@@ -1,6 +1,6 @@
-// browser.js WEB_BUILD: the page's measurements in headless Chromium, served from 127.0.0.1 with
-// gzip. Prints "name value" lines: the bytes a first visit takes (the service worker's copy of
-// the build included), the CPU of the whole browser and of the page's own thread while the menu
+// browser.js WEB_BUILD: the page's measurements in headless Chromium, served from 127.0.0.1 as
+// `make serve` serves it (web/serve.js). Prints "name value" lines: the bytes a first visit takes
+// (the service worker's copy of the build included, compressed as the browser asks), the CPU of the whole browser and of the page's own thread while the menu
 // waits, how long 1000 clicks on the menu take against as many on a blank page, load to the title
 // picture from the network and, offline, from the service worker's cache (one line per load), and
 // delay(300)'s overshoot.
@@ -9,7 +9,7 @@ const fs = require('fs');
 const path = require('path');
 const tests = path.join(__dirname, '..', 'tests', 'browser');
 const { launch, connect, evaluate, until, sleep } = require(path.join(tests, 'browser'));
-const { serve } = require(path.join(tests, 'server'));
+const { serve } = require(path.join(__dirname, '..', 'web', 'serve'));
 
 const web = path.resolve(process.argv[2] || 'build-web');
 const LOADS = 7;
@@ -42,7 +42,8 @@ async function clicks(client, x, y) {
 }
 
 async function main() {
-  const site = await serve(web);
+  const site = await serve(path.join(web, 'site'));
+  const probe = await serve(path.join(web, 'bench'));
   const browser = await launch();
   try {
     const { client } = await connect(browser.port);
@@ -106,13 +107,14 @@ async function main() {
         if (text.startsWith('delay_overshoot_ms')) resolve(text.split(' '));
       });
     });
-    await client.Page.navigate({ url: `${site.url}bench/browser_delay.html` });
+    await client.Page.navigate({ url: `${probe.url}browser_delay.html` });
     const fields = await result;
     console.log(`web_delay_median_ms ${fields[2]}`);
     console.log(`web_delay_p99_ms ${fields[4]}`);
   } finally {
     await browser.close();
     site.close();
+    probe.close();
   }
 }
 

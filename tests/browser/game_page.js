@@ -7,9 +7,10 @@
 const assert = require('assert');
 const path = require('path');
 const { connect, evaluate, launch, until } = require('./browser');
-const { serve } = require('./server');
+const { serve } = require('../../web/serve');
 
 const WEB_BUILD = path.resolve(process.env.HANOI_WEB_BUILD || 'build-web');
+const WEB_SITE = path.join(WEB_BUILD, 'site');
 
 // Runs in the page before its own scripts.
 const INSTRUMENT = `(() => {
@@ -168,11 +169,11 @@ const KEYS = {
   F1: { key: 'F1', code: 'F1', vk: 112 },
 };
 
-// Runs body(page, site) on a page served from root (the web build unless told) in a fresh browser,
+// Runs body(page, site) on a page served from root (the web build's site unless told) in a fresh browser,
 // in a viewport of width x height CSS pixels at device-pixel ratio scale; with box, the viewport
 // is made as large as it takes for the canvas's box to be box.width x box.height. Afterwards no
 // console error may have been logged and no request may have failed but those of expected.
-async function withPage({ root = WEB_BUILD, width, height, scale = 1, mobile = false, box, start = true, expected = [] },
+async function withPage({ root = WEB_SITE, width, height, scale = 1, mobile = false, box, start = true, expected = [] },
   body) {
   const site = await serve(root);
   const browser = await launch({ width, height });
@@ -196,4 +197,4 @@ async function withPage({ root = WEB_BUILD, width, height, scale = 1, mobile = f
   }
 }
 
-module.exports = { GamePage, KEYS, WEB_BUILD, hashRgb, withPage };
+module.exports = { GamePage, KEYS, WEB_SITE, hashRgb, withPage };

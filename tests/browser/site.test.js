@@ -12,7 +12,8 @@ const os = require('os');
 const path = require('path');
 const { test } = require('node:test');
 const { until } = require('./browser');
-const { KEYS, WEB_BUILD, withPage } = require('./game_page');
+const { compress } = require('../../web/compress');
+const { KEYS, WEB_SITE, withPage } = require('./game_page');
 
 const CMAKE = process.env.CMAKE || 'cmake';
 const WEB_SOURCE = path.join(__dirname, '..', '..', 'web');
@@ -20,7 +21,7 @@ const WEB_SOURCE = path.join(__dirname, '..', '..', 'web');
 // A copy of the web build's site in a folder of its own, which the caller removes.
 function copySite() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'hanoi-site-'));
-  fs.cpSync(WEB_BUILD, dir, { recursive: true, filter: (source) => path.basename(source) !== 'CMakeFiles' });
+  fs.cpSync(WEB_SITE, dir, { recursive: true });
   return dir;
 }
 
@@ -166,6 +167,7 @@ for (const c of BROKEN) {
   test(`a site with ${c.name}: the page says so, and nothing runs`, async () => {
     const dir = copySite();
     c.spoil(dir);
+    compress(dir);
     try {
       await withPage({ root: dir, width: 1300, height: 740, start: false, expected: c.expected }, async (page) => {
         await until(page.client, 'document.getElementById("failed")?.hidden === false', 'the page to tell');
@@ -207,6 +209,7 @@ test('a rebuilt page is served whole from the new build\'s cache', async () => {
       const old = buildOf(dir);
       fs.appendFileSync(path.join(dir, 'page.css'), '\nfooter { color: rgb(1, 2, 3); }\n');
       execFileSync(CMAKE, [`-DSITE=${dir}`, `-DSOURCE=${WEB_SOURCE}`, '-P', path.join(WEB_SOURCE, 'site.cmake')]);
+      compress(dir);
       const build = buildOf(dir);
       assert.notStrictEqual(build, old);
       // The old build serves this load; the new one installs meanwhile and takes its place.
