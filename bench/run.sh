@@ -76,7 +76,8 @@ row "Wayland: start-up to the title screen, median (ms)" "$(value wayland_startu
 if [ -n "${2:-}" ]; then
   row "page load to the title picture, median (ms)" "$(value web_load_ms)" "<=" 300
   row "page load to the title offline, cached (ms)" "$(value web_load_offline_ms)" "<=" 200
-  row "first visit transfer, gzip, with the cache (KB)" "$(value web_transfer_kb)" "<=" 688.6
+  row "first visit transfer, brotli, with the cache (KB)" "$(value web_transfer_kb)" "<=" 160
+  row "first visit transfer, gzip, with the cache (KB)" "$(value web_transfer_gzip_kb)" "<=" 160
   row "browser CPU while the menu waits (% of a core)" "$(value web_cpu_menu)" "<=" 0.5
   row "the page's thread while the menu waits (%)" "$(value web_cpu_page_menu)" "<=" 0.5
   row "1000 clicks on the menu (ms)" "$(value web_clicks_menu_ms)"

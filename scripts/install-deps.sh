@@ -24,7 +24,7 @@ test_packages=(
   appstream lintian apngasm
   openbox x11-xserver-utils
   sway grim wtype wayvnc
-  emscripten nodejs chromium
+  emscripten nodejs chromium python3-fonttools
   g++-mingw-w64-x86-64 wine wine64 zip unzip iproute2
 )
 

@@ -23,7 +23,7 @@ const TYPES = {
   '.ico': 'image/x-icon',
   '.txt': 'text/plain; charset=utf-8',
 };
-const ENCODINGS = [['br', '.br'], ['gzip', '.gz']]; // the browser's choice, best first
+const ENCODINGS = [['br', '.br'], ['gzip', '.gz']]; // best first
 const FOR_EVER = 'public, max-age=31536000, immutable';
 
 // The encodings an Accept-Encoding header allows (those it names without q=0).
@@ -60,9 +60,10 @@ function fileFor(root, pathname) {
   }
 }
 
-// Serves root; resolves to { url, requests, sent(), close() } once listening: requests lists the
-// paths asked for (their query left off), sent() the bytes of the bodies sent so far.
-function serve(root, port = 0) {
+// Serves root on port (0: a free one), offering the encodings named (all unless told); resolves
+// to { url, requests, sent(), close() } once listening: requests lists the paths asked for (their
+// query left off), sent() the bytes of the bodies sent so far.
+function serve(root, { port = 0, encodings = ENCODINGS.map(([name]) => name) } = {}) {
   root = path.resolve(root);
   const requests = [];
   let sent = 0;
@@ -87,7 +88,8 @@ function serve(root, port = 0) {
       'Cache-Control': tag !== null ? FOR_EVER : 'no-cache',
     };
     let body = file;
-    const encoding = ENCODINGS.find(([name, suffix]) => accepted(request.headers['accept-encoding']).has(name) && fs.existsSync(file + suffix));
+    const asked = accepted(request.headers['accept-encoding']);
+    const encoding = ENCODINGS.find(([name, suffix]) => encodings.includes(name) && asked.has(name) && fs.existsSync(file + suffix));
     if (ENCODINGS.some(([, suffix]) => fs.existsSync(file + suffix))) headers.Vary = 'Accept-Encoding';
     if (encoding) {
       headers['Content-Encoding'] = encoding[0];
@@ -124,7 +126,7 @@ if (require.main === module) {
     console.error('usage: node serve.js SITE [PORT] (SITE: the web build\'s site folder, with its index.html)');
     process.exit(2);
   }
-  serve(root, Number(port)).then((site) => {
+  serve(root, { port: Number(port) }).then((site) => {
     console.log(`Turnurile din Hanoi: ${site.url} (Ctrl+C stops the server)`);
   }, (error) => {
     console.error(`serve.js: ${error.message}`);
