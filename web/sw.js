@@ -1,10 +1,10 @@
 // sw.js: the page's service worker. It keeps the files of one build of the page in a cache named
 // after the build, each checked against the build's digest, and serves the page from there, so
 // that after one visit the page loads and plays without the network. Every copy it serves is
-// checked again: a damaged one drops the cache and the worker itself, and the network answers
-// instead. A new build installs a cache of its own (or none at all, when a file cannot be had as
-// the build has it), and takes over (dropping the old cache) when a page that has loaded all its
-// files asks it to. The licence texts are kept when first read rather than at install.
+// checked again: a damaged one drops the cache, the network answers instead, and the build is
+// kept anew meanwhile. A new build installs a cache of its own (or none at all, when a file cannot
+// be had as the build has it), and takes over (dropping the old cache) when a page that has loaded
+// all its files asks it to. The licence texts are kept when first read rather than at install.
 'use strict';
 
 const BUILD = '@BUILD@';
@@ -49,20 +49,27 @@ async function installed(name) {
   return fetchChecked(name);
 }
 
-// Every file is kept, or none: a failed install leaves no cache behind.
-self.addEventListener('install', (event) => {
-  event.waitUntil((async () => {
-    try {
-      const names = Object.keys(FILES).filter((name) => !WHEN_READ(name));
-      const responses = await Promise.all(names.map(installed));
-      const cache = await caches.open(CACHE);
-      await Promise.all(names.map((name, i) => cache.put(address(name), responses[i])));
-    } catch (error) {
-      await caches.delete(CACHE);
-      throw error;
-    }
-  })());
-});
+// Keeps every file of the build, or none: a failure leaves no cache behind.
+async function keep() {
+  try {
+    const names = Object.keys(FILES).filter((name) => !WHEN_READ(name));
+    const responses = await Promise.all(names.map(installed));
+    const cache = await caches.open(CACHE);
+    await Promise.all(names.map((name, i) => cache.put(address(name), responses[i])));
+  } catch (error) {
+    await caches.delete(CACHE);
+    throw error;
+  }
+}
+
+self.addEventListener('install', (event) => event.waitUntil(keep()));
+
+// The build kept anew, once at a time, after its cache was found damaged or gone.
+let keeping = null;
+function keepAgain() {
+  keeping ??= keep().catch(() => {}).finally(() => { keeping = null; });
+  return keeping;
+}
 
 self.addEventListener('message', (event) => {
   if (event.data === 'take over') self.skipWaiting();
@@ -75,21 +82,21 @@ self.addEventListener('activate', (event) => {
   })());
 });
 
-// The kept copy of a file, checked; a licence text read for the first time, kept.
-async function answer(request, name) {
+// The kept copy of a file, checked; a licence text read for the first time, kept. A damaged copy
+// drops the cache; while there is none, the network answers and the build is kept anew.
+async function answer(event, name) {
   const cache = (await caches.has(CACHE)) && (await caches.open(CACHE));
-  if (!cache) return fetch(request);
-  const copy = await cache.match(address(name));
+  const copy = cache && (await cache.match(address(name)));
   if (copy && (await checked(copy, name))) return copy;
-  if (copy || !WHEN_READ(name)) {
-    await caches.delete(CACHE);
-    await self.registration.unregister();
-    return fetch(request);
+  if (copy) await caches.delete(CACHE);
+  if (!cache || copy) {
+    event.waitUntil(keepAgain());
+  } else if (WHEN_READ(name)) {
+    const response = await fetchChecked(name).catch(() => null);
+    if (response) await cache.put(address(name), response.clone());
+    if (response) return response;
   }
-  const response = await fetchChecked(name).catch(() => null);
-  if (!response) return fetch(request);
-  await cache.put(address(name), response.clone());
-  return response;
+  return fetch(event.request);
 }
 
 // The page's files from this build's cache; a navigation is to the page, whatever its tag; a
@@ -100,5 +107,5 @@ self.addEventListener('fetch', (event) => {
   const name = decodeURIComponent(url.pathname.slice(SCOPE.pathname.length)) || 'index.html';
   if (!Object.prototype.hasOwnProperty.call(FILES, name)) return;
   if (event.request.mode !== 'navigate' && (url.searchParams.get('v') ?? BUILD) !== BUILD) return;
-  event.respondWith(answer(event.request, name));
+  event.respondWith(answer(event, name));
 });

@@ -40,8 +40,9 @@ function hashRgb(rgb) {
 class GamePage {
   // A tab of width x height CSS pixels at device-pixel ratio scale (a phone's with touch when
   // mobile), showing url.
-  // With start false, open returns once the page has loaded, whether or not the game starts.
-  static async open(port, url, { width, height, scale = 1, mobile = false, start = true } = {}) {
+  // With start false, open returns once the page has loaded, whether or not the game starts;
+  // prepare(client), when given, runs before the page is first asked for.
+  static async open(port, url, { width, height, scale = 1, mobile = false, start = true, prepare } = {}) {
     const page = new GamePage();
     Object.assign(page, await connect(port));
     page.failures = []; // "STATUS URL" of every request that failed
@@ -55,6 +56,7 @@ class GamePage {
     await page.client.Page.addScriptToEvaluateOnNewDocument({ source: INSTRUMENT });
     await page.resize({ width, height, scale, mobile });
     if (mobile) await page.client.Emulation.setTouchEmulationEnabled({ enabled: true, maxTouchPoints: 5 });
+    if (prepare) await prepare(page.client);
     await page.client.Page.navigate({ url });
     if (start) await page.started();
     else await until(page.client, 'document.readyState === "complete"', 'the page to load');
@@ -173,13 +175,13 @@ const KEYS = {
 // in a viewport of width x height CSS pixels at device-pixel ratio scale; with box, the viewport
 // is made as large as it takes for the canvas's box to be box.width x box.height. Afterwards no
 // console error may have been logged and no request may have failed but those of expected.
-async function withPage({ root = WEB_SITE, width, height, scale = 1, mobile = false, box, start = true, expected = [] },
+async function withPage({ root = WEB_SITE, width, height, scale = 1, mobile = false, box, start = true, prepare, expected = [] },
   body) {
   const site = await serve(root);
   const browser = await launch({ width, height });
   let page;
   try {
-    page = await GamePage.open(browser.port, site.url, { width, height, scale, mobile, start });
+    page = await GamePage.open(browser.port, site.url, { width, height, scale, mobile, start, prepare });
     if (box) {
       const around = { width: width - page.box.width, height: height - page.box.height };
       await page.resize({ width: box.width + around.width, height: box.height + around.height, scale });
