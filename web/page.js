@@ -77,6 +77,9 @@
     });
   }
 
+  // The game has the focus from the start: its keys are the page's until the player moves it.
+  document.getElementById('screen').focus({ preventScroll: true });
+
   window.Module = {
     canvas: document.getElementById('screen'),
     print: function (text) { console.log(text); },

@@ -74,7 +74,9 @@ test('the page says what the game is, in Romanian and in English, and installs a
     assert.strictEqual(text.headingEn, 'The Towers of Hanoi');
     for (const [ro, en] of [['discul de sus al unui turn, apoi pe tija altui turn', 'top disk of a tower, then on another tower'],
       ['nu se trag', 'not dragged'], ['mutările făcute și numărul minim', 'moves made and the minimum'],
-      ['Orice literă tastată încheie jocul', 'Typing any letter ends the game']]) {
+      ['orice tastă care scrie un caracter încheie jocul: o literă, o cifră, un semn, Spațiu, Enter, Esc sau Backspace',
+        'any key that types a character ends the game: a letter, a digit, a sign, Space, Enter, Esc or Backspace'],
+      ['Tab mută focalizarea la legăturile paginii, fără să încheie jocul', 'Tab moves the focus on to the page\'s links without ending the game']]) {
       assert.ok(text.ro.includes(ro), `the caption lacks "${ro}": ${text.ro}`);
       assert.ok(text.en.includes(en), `the English caption lacks "${en}": ${text.en}`);
     }
