@@ -148,7 +148,10 @@ test('a whole session in a scaled page: the same pictures and move log as hanoi-
       // The click on the link, off the canvas, was no click of the game's.
       await assertPicture(page, await page.next('input'), seen, 'menu_after_win');
 
-      // Keys that type nothing leave the game running; a typed key ends it.
+      // The link took the focus, and with it the keys: a click on a dead spot of the menu gives
+      // them back to the game. Keys that type nothing leave the game running; a typed key ends it.
+      await page.click(100, 650);
+      await assertPicture(page, await page.next('input'), seen, 'menu_after_win');
       for (const name of ['Left', 'Shift', 'F1']) await page.key(KEYS[name]);
       await assertPicture(page, await page.next('input'), seen, 'menu_before_end');
       assert.strictEqual(await page.eval('hanoi.ended'), false);

@@ -142,12 +142,19 @@ test('after one visit the page plays offline, and its end panel starts the game 
 
 test('on a phone: a hint to turn it while upright, the whole screen when sideways, and taps that play', async () => {
   await withPage({ width: 390, height: 844, scale: 3, mobile: true }, async (page) => {
+    // Upright: the picture as wide as the screen (its whole box), the hint and the full-screen
+    // button right under it.
+    await until(page.client, 'document.querySelector("canvas").width === 1170', 'the canvas at the screen\'s width');
+    assert.deepStrictEqual(await page.measure(), { left: 0, top: 0, width: 390, height: 210, backing: [1170, 630] });
     const upright = await page.eval(`(() => {
       const hint = document.getElementById('turn'), r = hint.getBoundingClientRect();
+      const button = document.getElementById('fullscreen').getBoundingClientRect();
       const canvas = document.querySelector('canvas').getBoundingClientRect();
-      return { hint: getComputedStyle(hint).display !== 'none' && r.top >= 0 && r.bottom <= innerHeight,
-               text: hint.querySelector('p').textContent, canvas: canvas.top >= 0 && canvas.bottom <= innerHeight }; })()`);
-    assert.deepStrictEqual(upright, { hint: true, text: 'Rotiți dispozitivul pe orizontală pentru a juca. Turn your device sideways to play.', canvas: true });
+      return { hint: getComputedStyle(hint).display !== 'none' && r.top >= canvas.bottom && r.top <= canvas.bottom + 16,
+               text: hint.querySelector('p').textContent, button: button.height >= 48 && button.top >= canvas.bottom && button.bottom <= r.bottom,
+               screen: r.bottom <= innerHeight }; })()`);
+    assert.deepStrictEqual(upright, { hint: true, text: 'Rotiți dispozitivul pe orizontală pentru a juca. Turn your device sideways to play.',
+      button: true, screen: true });
 
     await page.resize({ width: 844, height: 390, scale: 3, mobile: true });
     await until(page.client, 'document.querySelector("canvas").width === 2532', 'the canvas at the screen\'s size');
