@@ -1,5 +1,5 @@
-// boot.cpp: hanoi-replay's start. Reads the script on stdin before any of the game's own static
-// initialisation (the move log is opened there), so a malformed script touches nothing.
+// boot.cpp: hanoi-replay's start. Reads the script on stdin before any of the game's own start-up
+// (the game opens its move log once its window is open), so a malformed script touches nothing.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
