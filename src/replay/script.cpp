@@ -219,6 +219,13 @@ std::string parse_line(const Fields &f, Reading &r, int64_t &time, bool &is_end)
         return "";
     }
     if (command == "snap") {
+        // Fields end at white space, so a name cannot hold any: the message shows the whole name.
+        if (f.count > 3) {
+            const std::string_view &last = f.at[f.count - 1];
+            const std::string_view name(f.at[2].data(),
+                                        static_cast<std::size_t>(last.data() + last.size() - f.at[2].data()));
+            return "the file name " + quoted(name) + " holds white space, which a snapshot's name may not";
+        }
         if (std::string wrong = f.need(3); !wrong.empty())
             return wrong;
         const std::string file(f.at[2]);
