@@ -249,10 +249,10 @@ void take_ending_signals() {
     relayed = relay != nullptr;
     SDL_DetachThread(relay);
     for (const int signal : kEndingSignals) {
-        struct sigaction inherited {
-        }, handled{};
+        struct sigaction inherited {};
         if (sigaction(signal, nullptr, &inherited) != 0 || inherited.sa_handler == SIG_IGN)
             continue;
+        struct sigaction handled {};
         handled.sa_handler = on_ending_signal;
         sigfillset(&handled.sa_mask);
         handled.sa_flags = SA_RESTART;
