@@ -1,9 +1,5 @@
 // main.cpp: the game's entry: the title and credits screens, the main loop and the command
 // dispatch. Any typed key ends the program at the loop's next test.
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "bgi/graphics.h"
 #include "game/move_log.h"
 #include "game/state.h"
@@ -14,11 +10,6 @@
 #include "screens/menu.h"
 
 namespace {
-
-constexpr const char *kUsage =
-    "usage: hanoi\n"
-    "Turnurile din Hanoi, the Tower of Hanoi puzzle, in a window of its own; it takes no arguments.\n"
-    "The move log test.out in the working directory is emptied once the window is open.\n";
 
 void Ecran_Titlu() {
     settextstyle(5, HORIZ_DIR, 11);
@@ -69,21 +60,7 @@ void Comenzi() {
 
 } // namespace
 
-// A start with arguments runs no game and leaves the last game's log as it was: --help prints the
-// usage, anything else is refused with it (status 2).
-int main(int argc, char **argv) {
-    if (argc > 1) {
-        if (argc > 2 || std::strcmp(argv[1], "--help") != 0) {
-            std::fputs(kUsage, stderr);
-            return 2;
-        }
-        errno = 0;
-        if (std::fputs(kUsage, stdout) == EOF || std::fflush(stdout) != 0) {
-            std::fprintf(stderr, "hanoi: cannot write the usage: %s\n", std::strerror(errno != 0 ? errno : EIO));
-            return 1;
-        }
-        return 0;
-    }
+int main() {
     int driver = 0, mod = 0;
     initgraph(&driver, &mod, "", 1300, 700);
     fout.open();
