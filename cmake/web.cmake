@@ -32,9 +32,11 @@ add_dependencies(hanoi web_fonts)
 add_dependencies(hanoi-replay web_fonts)
 
 set(WEB_PAGE_FILES web/page.js web/page.css web/manifest.webmanifest data/hanoi.svg)
+set(WEB_PAGE_COPIES "")
 foreach(file ${WEB_PAGE_FILES})
   get_filename_component(name ${file} NAME)
   configure_file(${file} ${WEB_SITE}/${name} COPYONLY)
+  list(APPEND WEB_PAGE_COPIES ${WEB_SITE}/${name})
 endforeach()
 
 # The icons (the manifest's at 192 and 512 pixels, favicon.ico), drawn from data/hanoi.svg by the
@@ -55,8 +57,8 @@ add_custom_command(OUTPUT ${WEB_ICONS} COMMAND ./hanoi-web-icons ${WEB_SITE}
 # then the compressed copies (web/compress.js).
 set(WEB_SITE_SCRIPT ${PROJECT_SOURCE_DIR}/web/site.cmake)
 set(WEB_COMPRESS ${PROJECT_SOURCE_DIR}/web/compress.js)
-set(WEB_SITE_INPUTS ${WEB_PAGE_FILES} web/index.html web/sw.js)
-list(TRANSFORM WEB_SITE_INPUTS PREPEND ${PROJECT_SOURCE_DIR}/)
+# It reads the copies that configuring made, and so depends on them rather than on their sources.
+set(WEB_SITE_INPUTS ${WEB_PAGE_COPIES} ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/sw.js)
 find_program(NODE node REQUIRED)
 add_custom_command(OUTPUT ${WEB_SITE}/index.html ${WEB_SITE}/sw.js
   COMMAND ${CMAKE_COMMAND} -DSITE=${WEB_SITE} -DSOURCE=${PROJECT_SOURCE_DIR}/web -P ${WEB_SITE_SCRIPT}

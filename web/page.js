@@ -133,7 +133,7 @@
   // The checked files, kept in this build's cache (where the page came from the network) for the
   // service worker, which then fetches only the rest of the build.
   function keep(bodies) {
-    if (!window.caches || !navigator.serviceWorker) return;
+    if (!window.caches || !navigator.serviceWorker) return noOfflinePlay('no service worker here (HTTPS or localhost only)');
     var kept = navigator.serviceWorker.controller ? Promise.resolve() : caches.open('hanoi-' + build).then(function (cache) {
       return Promise.all(Object.keys(bodies).map(function (name) {
         return cache.put(new URL(name, location.href), new Response(bodies[name]));
