@@ -277,6 +277,8 @@ for (const c of FAILING) {
         }
         if (c.offline === false) {
           await until(page.client, '!document.getElementById("offline").hidden', 'the page to say it cannot play offline');
+          // The failed worker's registration goes once its install has ended; no cache is left.
+          await until(page.client, `${keptBuild}.then((kept) => kept.workers === 0)`, 'the failed registration to go');
           assert.deepStrictEqual(await page.eval(keptBuild), { keys: [], workers: 0 });
           return;
         }
