@@ -143,7 +143,7 @@ test('after one visit the page plays offline, and its end panel starts the game 
 test('on a phone: a hint to turn it while upright, the whole screen when sideways, and taps that play', async () => {
   await withPage({ width: 390, height: 844, scale: 3, mobile: true }, async (page) => {
     // Upright: the picture as wide as the screen (its whole box), the hint and the full-screen
-    // button right under it.
+    // button right under it; no link or button under 48 pixels tall, a finger's size.
     await until(page.client, 'document.querySelector("canvas").width === 1170', 'the canvas at the screen\'s width');
     assert.deepStrictEqual(await page.measure(), { left: 0, top: 0, width: 390, height: 210, backing: [1170, 630] });
     const upright = await page.eval(`(() => {
@@ -152,9 +152,11 @@ test('on a phone: a hint to turn it while upright, the whole screen when sideway
       const canvas = document.querySelector('canvas').getBoundingClientRect();
       return { hint: getComputedStyle(hint).display !== 'none' && r.top >= canvas.bottom && r.top <= canvas.bottom + 16,
                text: hint.querySelector('p').textContent, button: button.height >= 48 && button.top >= canvas.bottom && button.bottom <= r.bottom,
-               screen: r.bottom <= innerHeight }; })()`);
+               screen: r.bottom <= innerHeight,
+               small: [...document.querySelectorAll('footer a, button')].filter((e) => e.offsetWidth > 0)
+                 .filter((e) => e.getBoundingClientRect().height < 48).map((e) => e.id || e.textContent) }; })()`);
     assert.deepStrictEqual(upright, { hint: true, text: 'Rotiți dispozitivul pe orizontală pentru a juca. Turn your device sideways to play.',
-      button: true, screen: true });
+      button: true, screen: true, small: [] });
 
     await page.resize({ width: 844, height: 390, scale: 3, mobile: true });
     await until(page.client, 'document.querySelector("canvas").width === 2532', 'the canvas at the screen\'s size');
