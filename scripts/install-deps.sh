@@ -21,7 +21,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format clang-tidy
   xvfb xauth xdotool imagemagick x11-utils python3 desktop-file-utils libglib2.0-bin
-  appstream lintian apngasm
+  appstream lintian apngasm mmdebstrap
   openbox x11-xserver-utils
   sway grim wtype wayvnc
   emscripten nodejs chromium

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # nodisplay_test.sh: without a display the game cannot open its window: it says so in one line on
-# standard error and exits with status 1, without hanging.
+# standard error, naming the variables that are missing, and exits with status 1, without hanging.
 # shellcheck source=tests/window/lib.sh
 source "$(dirname "$0")/lib.sh"
 
@@ -11,7 +11,7 @@ env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$HANOI" >game.out 2>game.err || st
 ((status == 1)) || fail "expected exit status 1 without a display, got $status"
 lines=$(wc -l <game.err)
 ((lines == 1)) || fail "expected exactly one line on standard error, got $lines: $(cat game.err)"
-grep -q '^hanoi: cannot open the game window: .' game.err ||
-    fail "expected 'hanoi: cannot open the game window: <reason>', got: $(cat game.err)"
+grep -q '^hanoi: cannot open the game window: .*DISPLAY.*WAYLAND_DISPLAY' game.err ||
+    fail "expected 'hanoi: cannot open the game window: <reason>' naming DISPLAY and WAYLAND_DISPLAY, got: $(cat game.err)"
 echo "message: $(cat game.err)"
 echo "PASS"
