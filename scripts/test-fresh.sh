@@ -49,7 +49,7 @@ new_root() {
     mmdebstrap --quiet --variant=apt --include="$packages" bookworm "$root" "${sources[@]}"
     if [ -d "$root/usr/local/share/ca-certificates" ] && [ -x "$root/usr/sbin/update-ca-certificates" ]; then
         cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/" 2>/dev/null || true
-        in_root "$root" update-ca-certificates >/dev/null
+        in_root "$root" update-ca-certificates >/dev/null 2>&1
     fi
     # The user as a machine's installer makes one (useradd's package is not in every root).
     echo "newcomer:x:1000:1000::/home/newcomer:/bin/bash" >>"$root/etc/passwd"
