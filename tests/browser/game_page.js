@@ -99,6 +99,15 @@ class GamePage {
 
   async click(x, y, button = 'left') { await this.clickAt(this.at(x, y), button); }
 
+  // Left clicks at the drawing-area points [x, y] in turn, each once the game has taken the one
+  // before and waits for input: two clicks that reach it between the same two polls count as one.
+  async clicks(points) {
+    for (const [i, [x, y]] of points.entries()) {
+      if (i > 0) await this.next('input');
+      await this.click(x, y);
+    }
+  }
+
   // A click at viewport point { x, y }.
   async clickAt(point, button = 'left') {
     const mask = { left: 1, right: 2, middle: 4 }[button];
