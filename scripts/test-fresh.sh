@@ -26,6 +26,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/hanoi-fresh.XXXXXX")
 # Every root's processes run in a PID and mount namespace of their own (in_root): when a route
 # ends, so do they and their mounts, and the roots go with the folder even after a failure.
 trap 'rm -rf --one-file-system "$work"' EXIT
+trap 'exit 130' INT TERM
 chmod 755 "$work"
 
 base_packages=build-essential,cmake,git,sudo,ca-certificates

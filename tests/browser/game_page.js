@@ -184,9 +184,9 @@ const KEYS = {
 async function withPage({ root = WEB_BUILD, width, height, scale = 1, mobile = false, box, start = true, expected = [] },
   body) {
   const site = await serve(root);
-  const browser = await launch({ width, height });
-  let page;
+  let browser, page;
   try {
+    browser = await launch({ width, height });
     page = await GamePage.open(browser.port, site.url, { width, height, scale, mobile, start });
     if (box) {
       const around = { width: width - page.box.width, height: height - page.box.height };
@@ -200,8 +200,8 @@ async function withPage({ root = WEB_BUILD, width, height, scale = 1, mobile = f
     assert.deepStrictEqual(unexpected(page.failures), [], 'requests that failed');
   } finally {
     if (page) await page.close().catch(() => {});
-    await browser.close();
-    site.close();
+    if (browser) await browser.close();
+    site.close(); // also where the browser did not start: an open server would keep node from ending
   }
 }
 
