@@ -146,8 +146,10 @@ readme_cmake() {
     for line in "${lines[@]}"; do
         case $line in
         ./build/hanoi) ;; # check_programs runs it
-        sudo\ *) in_root "$root" sh -c "cd /home/newcomer/hanoi && ${line#sudo }" >/dev/null ||
-            { echo "FAIL: '$line' failed"; return 1; } ;;
+        sudo\ *)
+            in_root "$root" sh -c "cd /home/newcomer/hanoi && ${line#sudo }" >/dev/null ||
+                { echo "FAIL: '$line' failed"; return 1; }
+            echo "${line#sudo } (as root): done" ;;
         *) timed "$line" "$root" "$line >/dev/null" || return 1 ;;
         esac
     done
