@@ -36,14 +36,14 @@ readme_packages() {
         grep '^| ' | tail -n +2 | awk -F'|' '{ print $3 }' | grep -o '`[^`]*`' | tr -d '`' | paste -sd,
 }
 
-# The host's apt sources, and the certificates it trusts (npm in the full route reaches its
-# registry through them).
+# The host's apt sources: the roots' packages come from where this machine's come from.
 sources=()
 for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
     [ -s "$f" ] && sources+=("$f")
 done
 
-# new_root DIR PACKAGES: a Debian 12 root with PACKAGES (comma-separated) and what they need, a
+# new_root DIR PACKAGES: a Debian 12 root with PACKAGES (comma-separated) and what they need, the
+# certificates this machine trusts (npm in the full route reaches its registry through them), a
 # user "newcomer" who may use sudo, and the checkout cloned into that user's home.
 new_root() {
     local root=$1 packages=$2
