@@ -27,7 +27,8 @@ deps:
 deps-run:
 	@bash scripts/install-deps.sh run
 
-# A first configure without the test packages leaves the tests out; configure-all puts them in.
+# configure leaves the tests out, whatever is installed; configure-all puts them in, and later
+# configures keep them (the cache holds BUILD_TESTING).
 # Installed, the programs go where Debian keeps games.
 configure: deps-run
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DHANOI_GAMES_DIR=games >/dev/null
