@@ -40,10 +40,11 @@ async function fetchChecked(name) {
 }
 
 // A file of this build from a cache (this build's, which the page may have filled, or an earlier
-// one's where the file has not changed), or else from the network.
+// one's where the file has not changed), or else from the network. Caches are looked up by name,
+// never opened, which would make anew a cache the page has just dropped.
 async function installed(name) {
   for (const key of (await caches.keys()).filter((key) => key.startsWith('hanoi-'))) {
-    const copy = await checked(await (await caches.open(key)).match(address(name)), name);
+    const copy = await checked(await caches.match(address(name), { cacheName: key }), name);
     if (copy) return copy;
   }
   return fetchChecked(name);
@@ -83,20 +84,19 @@ self.addEventListener('activate', (event) => {
 });
 
 // The kept copy of a file, checked; a licence text read for the first time, kept. A damaged copy
-// drops the cache; while there is none, the network answers and the build is kept anew.
+// drops the cache; one damaged or missing, the network answers and the build is kept anew.
 async function answer(event, name) {
-  const cache = (await caches.has(CACHE)) && (await caches.open(CACHE));
-  const copy = cache && (await cache.match(address(name)));
+  const copy = await caches.match(address(name), { cacheName: CACHE });
   if (copy && (await checked(copy, name))) return copy;
-  if (copy) await caches.delete(CACHE);
-  if (!cache || copy) {
+  if (copy || !WHEN_READ(name)) {
+    if (copy) await caches.delete(CACHE);
     event.waitUntil(keepAgain());
-  } else if (WHEN_READ(name)) {
-    const response = await fetchChecked(name).catch(() => null);
-    if (response) await cache.put(address(name), response.clone());
-    if (response) return response;
+    return fetch(event.request);
   }
-  return fetch(event.request);
+  const response = await fetchChecked(name).catch(() => null);
+  if (!response) return fetch(event.request);
+  if (await caches.has(CACHE)) await (await caches.open(CACHE)).put(address(name), response.clone());
+  return response;
 }
 
 // The page's files from this build's cache; a navigation is to the page, whatever its tag; a
