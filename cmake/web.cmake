@@ -29,12 +29,12 @@ endforeach()
 # The icons (the manifest's at 192 and 512 pixels, favicon.ico), drawn from data/hanoi.svg by the
 # window icons' rasterizer, in a tool built with this machine's own compiler and run here.
 find_program(HANOI_HOST_CXX NAMES c++ g++ REQUIRED)
-set(WEB_ICON_TOOL_SOURCES ${PROJECT_SOURCE_DIR}/web/make_icons.cpp ${PROJECT_SOURCE_DIR}/src/bgi/icon.cpp
-  ${PROJECT_SOURCE_DIR}/src/bgi/ico_file.cpp
+set(WEB_ICON_TOOL_SOURCES ${PROJECT_SOURCE_DIR}/tools/make_icons.cpp ${PROJECT_SOURCE_DIR}/src/bgi/platform/icon/icon.cpp
+  ${PROJECT_SOURCE_DIR}/tools/ico_file.cpp
   ${PROJECT_BINARY_DIR}/generated/icon_svg.cpp)
 add_custom_command(OUTPUT hanoi-web-icons
-  COMMAND ${HANOI_HOST_CXX} -std=c++17 -O2 -I${PROJECT_SOURCE_DIR}/src ${WEB_ICON_TOOL_SOURCES} -lpng -o hanoi-web-icons
-  DEPENDS ${WEB_ICON_TOOL_SOURCES} ${PROJECT_SOURCE_DIR}/src/bgi/icon.h ${PROJECT_SOURCE_DIR}/src/bgi/ico_file.h
+  COMMAND ${HANOI_HOST_CXX} -std=c++17 -O2 -I${PROJECT_SOURCE_DIR}/src -I${PROJECT_SOURCE_DIR}/tools ${WEB_ICON_TOOL_SOURCES} -lpng -o hanoi-web-icons
+  DEPENDS ${WEB_ICON_TOOL_SOURCES} ${PROJECT_SOURCE_DIR}/src/bgi/platform/icon/icon.h ${PROJECT_SOURCE_DIR}/tools/ico_file.h
   COMMENT "Building hanoi-web-icons for the build machine" VERBATIM)
 set(WEB_ICONS ${PROJECT_BINARY_DIR}/icon-192.png ${PROJECT_BINARY_DIR}/icon-512.png ${PROJECT_BINARY_DIR}/favicon.ico)
 add_custom_command(OUTPUT ${WEB_ICONS} COMMAND ./hanoi-web-icons ${PROJECT_BINARY_DIR}

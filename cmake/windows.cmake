@@ -4,12 +4,12 @@
 # hanoi.ico, the program's icon for Explorer: the game's picture drawn by the window icons'
 # rasterizer, in a tool built with this machine's own compiler and run here.
 find_program(HANOI_HOST_CXX NAMES c++ g++ REQUIRED)
-set(HANOI_ICO_TOOL_SOURCES ${PROJECT_SOURCE_DIR}/windows/make_ico.cpp ${PROJECT_SOURCE_DIR}/src/bgi/icon.cpp
-  ${PROJECT_SOURCE_DIR}/src/bgi/ico_file.cpp
+set(HANOI_ICO_TOOL_SOURCES ${PROJECT_SOURCE_DIR}/tools/make_ico.cpp ${PROJECT_SOURCE_DIR}/src/bgi/platform/icon/icon.cpp
+  ${PROJECT_SOURCE_DIR}/tools/ico_file.cpp
   ${CMAKE_CURRENT_BINARY_DIR}/generated/icon_svg.cpp)
 add_custom_command(OUTPUT hanoi-ico
-  COMMAND ${HANOI_HOST_CXX} -std=c++17 -O2 -I${PROJECT_SOURCE_DIR}/src ${HANOI_ICO_TOOL_SOURCES} -o hanoi-ico
-  DEPENDS ${HANOI_ICO_TOOL_SOURCES} ${PROJECT_SOURCE_DIR}/src/bgi/icon.h ${PROJECT_SOURCE_DIR}/src/bgi/ico_file.h
+  COMMAND ${HANOI_HOST_CXX} -std=c++17 -O2 -I${PROJECT_SOURCE_DIR}/src -I${PROJECT_SOURCE_DIR}/tools ${HANOI_ICO_TOOL_SOURCES} -o hanoi-ico
+  DEPENDS ${HANOI_ICO_TOOL_SOURCES} ${PROJECT_SOURCE_DIR}/src/bgi/platform/icon/icon.h ${PROJECT_SOURCE_DIR}/tools/ico_file.h
   COMMENT "Building hanoi-ico for the build machine" VERBATIM)
 add_custom_command(OUTPUT hanoi.ico COMMAND ./hanoi-ico hanoi.ico
   DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/hanoi-ico COMMENT "Drawing hanoi.ico" VERBATIM)

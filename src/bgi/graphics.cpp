@@ -14,8 +14,8 @@
 #include "bgi/pace.h"
 #include "bgi/palette.h"
 #include "bgi/platform/backend.h"
-#include "bgi/screen.h"
-#include "bgi/text.h"
+#include "bgi/present/presenter.h"
+#include "bgi/text/text.h"
 #include "bgi/trace.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "bgi/pace.h"
 #include "bgi/platform/backend.h"
-#include "bgi/screen.h"
+#include "bgi/present/presenter.h"
 
 namespace bgi {
 

@@ -8,9 +8,9 @@
 #include <new>
 #include <string>
 
-#include "bgi/platform/early_start.h"
-#include "bgi/platform/replay_host.h"
 #include "game/move_log.h"
+#include "os/early_start.h"
+#include "os/replay_host.h"
 #include "replay/script.h"
 #include "replay/session.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bgi/known_fonts.h"
+#include "bgi/text/known_fonts.h"
 
 namespace bgi {
 

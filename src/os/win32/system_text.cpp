@@ -1,6 +1,6 @@
 // system_text.cpp: UTF-8 to UTF-16 for the wide-character file calls, and Windows error codes in
 // words.
-#include "bgi/platform/win32/system_text.h"
+#include "os/win32/system_text.h"
 
 #include <windows.h>
 

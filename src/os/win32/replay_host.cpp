@@ -1,5 +1,5 @@
 // win32/replay_host.cpp: replay_host.h on Windows, where the C runtime holds the arguments before main.
-#include "bgi/platform/replay_host.h"
+#include "os/replay_host.h"
 
 #include <fcntl.h>
 #include <io.h>

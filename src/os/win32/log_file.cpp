@@ -4,7 +4,7 @@
 // takes: wine carries out an append as a size query and a positioned write, and the lock keeps two
 // games from interleaving those. A second handle, for writing, empties the file at open and takes
 // back a line that could not be written whole. Lines end with CRLF, as Windows text files do.
-#include "bgi/platform/log_file.h"
+#include "os/log_file.h"
 
 #include <windows.h>
 
@@ -12,7 +12,7 @@
 #include <cstring>
 #include <new>
 
-#include "bgi/platform/win32/system_text.h"
+#include "os/win32/system_text.h"
 
 namespace log_file {
 

@@ -2,7 +2,7 @@
 // stb_truetype.cpp). stb trusts the file's offsets, so a face is used only when its table directory
 // lies inside the file. Glyphs are flattened to at most 0.1 px from the true curves (stb's own
 // bitmap calls allow 0.35 px, which visibly flattens round letters).
-#include "bgi/font_face.h"
+#include "bgi/text/font_face.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "bgi/ico_file.h"
-#include "bgi/icon.h"
+#include "bgi/platform/icon/icon.h"
+#include "ico_file.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // screen.cpp: the core's side of the window. The canvas is drawn whole when its size changes or
 // the window lost its pixels (black around the picture), and otherwise only where the picture
 // changed, scaled by the view.
-#include "bgi/screen.h"
+#include "bgi/present/presenter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 
 #include "bgi/pace.h"
 #include "bgi/platform/backend.h"
-#include "bgi/view.h"
+#include "bgi/present/view.h"
 
 namespace bgi {
 namespace {

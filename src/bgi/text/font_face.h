@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "bgi/known_fonts.h"
+#include "bgi/text/known_fonts.h"
 
 namespace bgi {
 

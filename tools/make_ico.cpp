@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "bgi/ico_file.h"
-#include "bgi/icon.h"
+#include "bgi/platform/icon/icon.h"
+#include "ico_file.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // win32/snapshot_file.cpp: the replay tool's picture files on Windows, through the wide-character
 // calls, so that a UTF-8 name is the same name as on the other builds. A picture is written to a
 // new file in the target's folder and moved over the target (MoveFileExW, which replaces it).
-#include "bgi/platform/snapshot_file.h"
+#include "os/snapshot_file.h"
 
 #include <windows.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "bgi/platform/win32/system_text.h"
+#include "os/win32/system_text.h"
 
 namespace snapshot_file {
 namespace {

@@ -1,7 +1,7 @@
 // text.cpp: the font table and the process-wide text state: each typeface opened once on first
 // use, and one ScaledFont (scale and glyph cache) per (font, size) cell. Font numbers other than 5
 // and 6 use font 4 (GOTHIC_FONT); sizes are clamped to 1..10.
-#include "bgi/text.h"
+#include "bgi/text/text.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 #include <string>
 
 #include "bgi/platform/backend.h"
-#include "bgi/scaled_font.h"
+#include "bgi/text/scaled_font.h"
 
 namespace bgi {
 

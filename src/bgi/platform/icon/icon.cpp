@@ -1,6 +1,6 @@
 // icon.cpp: a rasterizer for the few SVG elements the game's icon is made of. Every pixel is
 // sampled 4 x 4 times; shapes are painted in document order.
-#include "bgi/icon.h"
+#include "bgi/platform/icon/icon.h"
 
 #include <algorithm>
 #include <cmath>

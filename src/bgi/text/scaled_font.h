@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "bgi/font_face.h"
-#include "bgi/text.h"
+#include "bgi/text/font_face.h"
+#include "bgi/text/text.h"
 
 namespace bgi {
 

@@ -2,7 +2,7 @@
 // file system the web build reaches through the same calls). A picture is written to a new file in
 // the target's directory, made with O_EXCL, and renamed over the target; SIGXFSZ and SIGPIPE are
 // held off meanwhile, so that a file size limit or a FIFO's reader gone away become write errors.
-#include "bgi/platform/snapshot_file.h"
+#include "os/snapshot_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include <cstring>
 #include <vector>
 
-#include "bgi/platform/posix/signal_ignored.h"
+#include "os/posix/signal_ignored.h"
 
 namespace snapshot_file {
 namespace {

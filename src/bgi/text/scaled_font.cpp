@@ -2,7 +2,7 @@
 // factors, so each (font, size) cell gets exactly its width and height, then rendered anti-aliased
 // once per byte. Pen positions are the rounded running sums of exact advances, the same for
 // measuring and drawing.
-#include "bgi/scaled_font.h"
+#include "bgi/text/scaled_font.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,6 +1,6 @@
 // posix/replay_host.cpp: replay_host.h on POSIX systems. The arguments come from /proc/self/cmdline (Linux), as
 // nothing else holds them before main; without it the program sees none.
-#include "bgi/platform/replay_host.h"
+#include "os/replay_host.h"
 
 #include <fcntl.h>
 #include <unistd.h>

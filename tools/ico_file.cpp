@@ -1,5 +1,5 @@
 // ico_file.cpp: the icon file's header and directory, little-endian as the format wants.
-#include "bgi/ico_file.h"
+#include "ico_file.h"
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "bgi/known_fonts.h"
+#include "bgi/text/known_fonts.h"
 
 namespace bgi {
 

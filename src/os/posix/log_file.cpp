@@ -2,7 +2,7 @@
 // overwrites, O_NONBLOCK only while opening (a FIFO without a reader is refused instead of waited
 // for), and SIGPIPE and SIGXFSZ held off around each write, so that a reader gone away or a file
 // size limit become write errors instead of ending the game.
-#include "bgi/platform/log_file.h"
+#include "os/log_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <cstring>
 #include <new>
 
-#include "bgi/platform/posix/signal_ignored.h"
+#include "os/posix/signal_ignored.h"
 
 namespace log_file {
 

@@ -3,7 +3,7 @@
 // any script runs, so the streams are always there.
 #include <emscripten.h>
 
-#include "bgi/platform/replay_host.h"
+#include "os/replay_host.h"
 
 namespace replay::host {
 

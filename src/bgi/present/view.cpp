@@ -1,6 +1,6 @@
 // view.cpp: the picture's place in the window, the mapping of window pixels back to the drawing
 // area, and the scaling of a changed part (nearest for whole-number scales, bilinear otherwise).
-#include "bgi/view.h"
+#include "bgi/present/view.h"
 
 #include <algorithm>
 #include <cstring>
