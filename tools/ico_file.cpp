@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-namespace bgi {
+namespace ico {
 
 void put16(Bytes &out, unsigned value) {
     out.push_back(static_cast<uint8_t>(value));
@@ -44,4 +44,4 @@ bool write_file(const std::string &path, const Bytes &bytes) {
     return true;
 }
 
-} // namespace bgi
+} // namespace ico

@@ -1,13 +1,13 @@
 // ico_file.h: the icon file format (.ico) that Windows and browsers read, for the build machine's
-// icon tools (windows/make_ico.cpp, web/make_icons.cpp): a header, one directory entry an image,
-// then the images, each a 32-bit bitmap or a PNG file.
+// icon tool (make_icons.cpp): a header, one directory entry an image, then the images, each a
+// 32-bit bitmap or a PNG file.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace bgi {
+namespace ico {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -21,4 +21,4 @@ Bytes ico_file(const std::vector<int> &sizes, const std::vector<Bytes> &images);
 // Writes bytes to path; false, with the system's reason on stderr, where it cannot.
 bool write_file(const std::string &path, const Bytes &bytes);
 
-} // namespace bgi
+} // namespace ico

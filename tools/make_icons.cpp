@@ -1,7 +1,9 @@
-// make_icons.cpp: hanoi-web-icons DIR, a tool of the web build that runs on the build machine:
-// writes the page's icons into DIR, the game's picture drawn by the window icons' rasterizer:
-// icon-192.png and icon-512.png for the web app manifest, and favicon.ico (16, 32 and 48 pixels,
-// each image a PNG file, as browsers read them).
+// make_icons.cpp: hanoi-icons, the build machine's icon tool: the game's picture drawn by the window
+// icons' rasterizer into the icon files of the web and the Windows builds.
+//   hanoi-icons web DIR: the page's icons in DIR: icon-192.png and icon-512.png for the web app
+//     manifest, and favicon.ico (16, 32 and 48 pixels, each image a PNG file, as browsers read them).
+//   hanoi-icons windows FILE: the program's icon file (shown by Explorer, built into hanoi.exe's
+//     resources), at the sizes Windows picks from, each a 32-bit bitmap with straight alpha.
 #include <png.h>
 
 #include <cstdint>
@@ -14,7 +16,7 @@
 
 namespace {
 
-using bgi::Bytes;
+using ico::Bytes;
 
 extern "C" void append(png_structp png, png_bytep data, png_size_t size) {
     auto *out = static_cast<Bytes *>(png_get_io_ptr(png));
@@ -54,14 +56,31 @@ Bytes png_file(int size) {
     return out;
 }
 
-} // namespace
+// One bitmap image of the Windows icon file: a bitmap header of twice the height (colours and mask),
+// the colours bottom-up as B, G, R, A, then an all-opaque mask, which the alpha channel overrides.
+Bytes bitmap_image(int size) {
+    const bgi::platform::Icon icon = bgi::platform::draw_icon(bgi::platform::icon_svg, size);
+    const auto w = static_cast<uint32_t>(icon.width), h = static_cast<uint32_t>(icon.height);
+    const uint32_t mask_row = (w + 31) / 32 * 4;
+    Bytes out;
+    for (const uint32_t v : {40U, w, 2 * h, 1U | 32U << 16, 0U, w * h * 4 + mask_row * h, 0U, 0U, 0U, 0U})
+        ico::put32(out, v);
+    for (uint32_t y = h; y-- > 0;)
+        for (uint32_t x = 0; x < w; ++x)
+            ico::put32(out, icon.pixels[y * w + x]);
+    out.resize(out.size() + mask_row * h, 0);
+    return out;
+}
 
-int main(int argc, char **argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: hanoi-web-icons DIR\n");
-        return 2;
-    }
-    const std::string dir = argv[1];
+int windows_icon(const char *path) {
+    const std::vector<int> sizes = {16, 24, 32, 48, 64, 256};
+    std::vector<Bytes> images;
+    for (const int size : sizes)
+        images.push_back(bitmap_image(size));
+    return ico::write_file(path, ico::ico_file(sizes, images)) ? 0 : 1;
+}
+
+int web_icons(const std::string &dir) {
     const std::vector<int> favicon_sizes = {16, 32, 48};
     std::vector<Bytes> favicon_images;
     for (const int size : favicon_sizes)
@@ -71,11 +90,23 @@ int main(int argc, char **argv) {
     for (const Bytes &image : favicon_images)
         encoded = encoded && !image.empty();
     if (!encoded) {
-        std::fprintf(stderr, "hanoi-web-icons: libpng could not encode an icon\n");
+        std::fprintf(stderr, "hanoi-icons: libpng could not encode an icon\n");
         return 1;
     }
-    const bool written = bgi::write_file(dir + "/icon-192.png", icon192) &&
-                         bgi::write_file(dir + "/icon-512.png", icon512) &&
-                         bgi::write_file(dir + "/favicon.ico", bgi::ico_file(favicon_sizes, favicon_images));
+    const bool written = ico::write_file(dir + "/icon-192.png", icon192) &&
+                         ico::write_file(dir + "/icon-512.png", icon512) &&
+                         ico::write_file(dir + "/favicon.ico", ico::ico_file(favicon_sizes, favicon_images));
     return written ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    const std::string kind = argc == 3 ? argv[1] : "";
+    if (kind == "web")
+        return web_icons(argv[2]);
+    if (kind == "windows")
+        return windows_icon(argv[2]);
+    std::fprintf(stderr, "usage: hanoi-icons web DIR | hanoi-icons windows FILE.ico\n");
+    return 2;
 }

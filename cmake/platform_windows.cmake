@@ -1,18 +1,32 @@
-# windows.cmake: the Windows programs' own settings, and hanoi-windows.zip, the download for
+# platform_windows.cmake: everything the Windows build makes (mingw-w64, `make windows`): the
+# programs in a Windows window and on the headless backend, the delay benchmark, the tests that
+# run them under wine (tests/wine), and hanoi-windows.zip, the download for
 # players: hanoi.exe, the font files it may need with their licences, and a read-me.
+set(PLATFORM ${PROJECT_SOURCE_DIR}/src/bgi/platform)
+set(OS ${PROJECT_SOURCE_DIR}/src/os)
+
+# The typeface lookup in the known font files of the system's and the program's font folders; the
+# move log's and the snapshot files and the replay tool's host through Windows' own calls, the
+# snapshots written by our own PNG encoder.
+add_library(bgi_typeface OBJECT ${PLATFORM}/typeface_files.cpp ${PLATFORM}/win32/fonts.cpp)
+add_library(os_log_file OBJECT ${OS}/win32/log_file.cpp ${OS}/win32/system_text.cpp)
+target_link_libraries(bgi_typeface PRIVATE bgi_internals)
+target_link_libraries(os_log_file PRIVATE bgi_internals)
+target_sources(replay PRIVATE src/replay/png_encode.cpp src/replay/deflate.cpp ${OS}/win32/snapshot_file.cpp)
+
+include(cmake/icon.cmake)
+add_library(bgi_window OBJECT ${PLATFORM}/win32/window.cpp ${PLATFORM}/win32/wait.cpp ${PLATFORM}/win32/font_alert.cpp)
+target_link_libraries(bgi_window PUBLIC bgi_core bgi_icon user32 gdi32 winmm PRIVATE bgi_internals)
+add_executable(hanoi)
+target_link_libraries(hanoi PRIVATE game_main game bgi_core bgi_typeface os_log_file bgi_window bgi_icon)
+add_executable(hanoi-replay src/replay/boot.cpp ${OS}/win32/replay_host.cpp)
+target_link_libraries(hanoi-replay PRIVATE game_main game bgi_core bgi_typeface os_log_file bgi_headless replay)
 
 # hanoi.ico, the program's icon for Explorer: the game's picture drawn by the window icons'
-# rasterizer, in a tool built with this machine's own compiler and run here.
-find_program(HANOI_HOST_CXX NAMES c++ g++ REQUIRED)
-set(HANOI_ICO_TOOL_SOURCES ${PROJECT_SOURCE_DIR}/tools/make_ico.cpp ${PROJECT_SOURCE_DIR}/src/bgi/platform/icon/icon.cpp
-  ${PROJECT_SOURCE_DIR}/tools/ico_file.cpp
-  ${CMAKE_CURRENT_BINARY_DIR}/generated/icon_svg.cpp)
-add_custom_command(OUTPUT hanoi-ico
-  COMMAND ${HANOI_HOST_CXX} -std=c++17 -O2 -I${PROJECT_SOURCE_DIR}/src -I${PROJECT_SOURCE_DIR}/tools ${HANOI_ICO_TOOL_SOURCES} -o hanoi-ico
-  DEPENDS ${HANOI_ICO_TOOL_SOURCES} ${PROJECT_SOURCE_DIR}/src/bgi/platform/icon/icon.h ${PROJECT_SOURCE_DIR}/tools/ico_file.h
-  COMMENT "Building hanoi-ico for the build machine" VERBATIM)
-add_custom_command(OUTPUT hanoi.ico COMMAND ./hanoi-ico hanoi.ico
-  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/hanoi-ico COMMENT "Drawing hanoi.ico" VERBATIM)
+# rasterizer, by the icon tool built for this machine and run here.
+include(cmake/host_tools.cmake)
+add_custom_command(OUTPUT hanoi.ico COMMAND ${HANOI_ICONS} windows hanoi.ico
+  DEPENDS host_tools ${HANOI_ICONS} COMMENT "Drawing hanoi.ico" VERBATIM)
 
 # hanoi.exe is a GUI program (no console window); its resources carry the DPI manifest and the icon.
 set_target_properties(hanoi PROPERTIES WIN32_EXECUTABLE ON)
@@ -46,4 +60,9 @@ add_custom_target(windows_zip ALL DEPENDS hanoi-windows.zip)
 # make bench: how far delay(300) overshoots in the real window.
 add_executable(delay_bench bench/delay_bench.cpp)
 set_target_properties(delay_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY bench)
-target_link_libraries(delay_bench PRIVATE bgi_core bgi_platform bgi_window bgi_icon)
+target_link_libraries(delay_bench PRIVATE bgi_core bgi_typeface bgi_window bgi_icon)
+
+# Built on Linux and tested there under wine, against the Linux build's replay tool.
+if(BUILD_TESTING)
+  add_subdirectory(tests/wine)
+endif()

@@ -1,7 +1,28 @@
-# web.cmake: the web build (emscripten, `make web`). The page: index.html with its script, style,
-# icons and web app manifest, hanoi.js and hanoi.wasm, the game on the web backend, whose memory
-# file system holds the fonts (hanoi.data), and sw.js, the service worker that keeps the build for
-# offline play. The replay tool for node: hanoi-replay.js, one file, on the real file system.
+# platform_web.cmake: everything the web build makes (emscripten, `make web`). The page: index.html
+# with its script, style, icons and web app manifest, hanoi.js and hanoi.wasm, the game on the web
+# backend, whose memory file system holds the fonts (hanoi.data), and sw.js, the service worker
+# that keeps the build for offline play. The replay tool for node: hanoi-replay.js, one file, on
+# the real file system. The browser benchmark's page. Its tests run from the Linux build
+# (tests/browser, given this build).
+set(PLATFORM ${PROJECT_SOURCE_DIR}/src/bgi/platform)
+set(OS ${PROJECT_SOURCE_DIR}/src/os)
+
+# The typeface lookup in the known font files (the font folder differs between the page and node:
+# each program adds its font_directories); the move log's and the snapshot files through node's
+# POSIX calls, the snapshots written by our own PNG encoder.
+add_library(bgi_typeface OBJECT ${PLATFORM}/typeface_files.cpp)
+add_library(os_log_file OBJECT ${OS}/posix/log_file.cpp)
+target_link_libraries(bgi_typeface PRIVATE bgi_internals)
+target_link_libraries(os_log_file PRIVATE bgi_internals)
+target_sources(replay PRIVATE src/replay/png_encode.cpp src/replay/deflate.cpp ${OS}/posix/snapshot_file.cpp)
+
+add_library(bgi_window OBJECT ${PLATFORM}/web/window.cpp)
+target_link_libraries(bgi_window PUBLIC bgi_core PRIVATE bgi_internals)
+add_executable(hanoi)
+target_link_libraries(hanoi PRIVATE game_main game bgi_core bgi_typeface os_log_file bgi_window)
+add_executable(hanoi-replay src/replay/boot.cpp ${OS}/web/replay_host.cpp ${PLATFORM}/web/node_fonts.cpp)
+target_link_libraries(hanoi-replay PRIVATE game_main game bgi_core bgi_typeface os_log_file bgi_headless replay)
+
 set(WEB_LIBRARY ${PROJECT_SOURCE_DIR}/src/bgi/platform/web/library.js)
 
 # The fonts and their licence texts in build-web/fonts; the page preloads the fonts into its memory
@@ -27,18 +48,11 @@ foreach(file ${WEB_PAGE_FILES})
 endforeach()
 
 # The icons (the manifest's at 192 and 512 pixels, favicon.ico), drawn from data/hanoi.svg by the
-# window icons' rasterizer, in a tool built with this machine's own compiler and run here.
-find_program(HANOI_HOST_CXX NAMES c++ g++ REQUIRED)
-set(WEB_ICON_TOOL_SOURCES ${PROJECT_SOURCE_DIR}/tools/make_icons.cpp ${PROJECT_SOURCE_DIR}/src/bgi/platform/icon/icon.cpp
-  ${PROJECT_SOURCE_DIR}/tools/ico_file.cpp
-  ${PROJECT_BINARY_DIR}/generated/icon_svg.cpp)
-add_custom_command(OUTPUT hanoi-web-icons
-  COMMAND ${HANOI_HOST_CXX} -std=c++17 -O2 -I${PROJECT_SOURCE_DIR}/src -I${PROJECT_SOURCE_DIR}/tools ${WEB_ICON_TOOL_SOURCES} -lpng -o hanoi-web-icons
-  DEPENDS ${WEB_ICON_TOOL_SOURCES} ${PROJECT_SOURCE_DIR}/src/bgi/platform/icon/icon.h ${PROJECT_SOURCE_DIR}/tools/ico_file.h
-  COMMENT "Building hanoi-web-icons for the build machine" VERBATIM)
+# window icons' rasterizer, by the icon tool built for this machine and run here.
+include(cmake/host_tools.cmake)
 set(WEB_ICONS ${PROJECT_BINARY_DIR}/icon-192.png ${PROJECT_BINARY_DIR}/icon-512.png ${PROJECT_BINARY_DIR}/favicon.ico)
-add_custom_command(OUTPUT ${WEB_ICONS} COMMAND ./hanoi-web-icons ${PROJECT_BINARY_DIR}
-  DEPENDS ${PROJECT_BINARY_DIR}/hanoi-web-icons COMMENT "Drawing the page's icons" VERBATIM)
+add_custom_command(OUTPUT ${WEB_ICONS} COMMAND ${HANOI_ICONS} web ${PROJECT_BINARY_DIR}
+  DEPENDS host_tools ${HANOI_ICONS} COMMENT "Drawing the page's icons" VERBATIM)
 
 # index.html and sw.js, named after the build's content (web/site.cmake), whenever a file changes.
 set(WEB_SITE_SCRIPT ${PROJECT_SOURCE_DIR}/web/site.cmake)
@@ -56,7 +70,7 @@ target_link_options(hanoi-replay PRIVATE
 
 # The browser benchmark's delay probe (bench/browser.js, `make bench`), a page of its own.
 add_executable(browser_delay EXCLUDE_FROM_ALL bench/delay_bench.cpp)
-target_link_libraries(browser_delay PRIVATE bgi_core bgi_platform bgi_window)
+target_link_libraries(browser_delay PRIVATE bgi_core bgi_typeface bgi_window)
 target_link_options(browser_delay PRIVATE
   -sENVIRONMENT=web -sASYNCIFY -sASYNCIFY_IMPORTS=['hanoi_web_sleep'] --js-library ${WEB_LIBRARY})
 set_target_properties(browser_delay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
