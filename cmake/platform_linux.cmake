@@ -7,7 +7,7 @@ set(OS ${PROJECT_SOURCE_DIR}/src/os)
 # The typeface lookup through fontconfig; the move log's file, the snapshot files and the replay
 # tool's host through POSIX calls.
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
-add_library(bgi_typeface OBJECT ${PLATFORM}/fontconfig/typeface_fontconfig.cpp)
+add_library(bgi_typeface OBJECT ${PLATFORM}/typeface/typeface_fontconfig.cpp ${PLATFORM}/typeface/known_fonts.cpp)
 target_link_libraries(bgi_typeface PUBLIC PkgConfig::FONTCONFIG PRIVATE bgi_internals)
 add_library(os_log_file OBJECT ${OS}/posix/log_file.cpp)
 target_link_libraries(os_log_file PRIVATE bgi_internals)
@@ -43,15 +43,15 @@ endif()
 
 # The tests: unit tests (layer and game logic, in process on the headless backend), scenario tests
 # (scripts run through hanoi-replay), real-window tests under Xvfb and under sway, the pictures,
-# the fuzzer, the fonts, the monkey test, the packages, and the web build's tests (given that
-# build). Linting is `make lint`'s.
+# the fuzzer, the fonts, the monkey test, the packages, the web build's tests (given that build)
+# and the tree's layers. Linting is `make lint`'s.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 set(TEST_ENVIRONMENT "")
 if(HANOI_SANITIZE)
   set(TEST_ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 endif()
-foreach(folder support unit scenario window wayland docs fuzz fonts monkey package browser)
+foreach(folder support unit scenario window wayland docs fuzz fonts monkey package browser tree)
   add_subdirectory(tests/${folder})
 endforeach()
 

@@ -8,7 +8,8 @@ set(OS ${PROJECT_SOURCE_DIR}/src/os)
 # The typeface lookup in the known font files of the system's and the program's font folders; the
 # move log's and the snapshot files and the replay tool's host through Windows' own calls, the
 # snapshots written by our own PNG encoder.
-add_library(bgi_typeface OBJECT ${PLATFORM}/typeface_files.cpp ${PLATFORM}/win32/fonts.cpp)
+add_library(bgi_typeface OBJECT ${PLATFORM}/typeface/typeface_files.cpp ${PLATFORM}/typeface/known_fonts.cpp
+  ${PLATFORM}/win32/fonts.cpp)
 add_library(os_log_file OBJECT ${OS}/win32/log_file.cpp ${OS}/win32/system_text.cpp)
 target_link_libraries(bgi_typeface PRIVATE bgi_internals)
 target_link_libraries(os_log_file PRIVATE bgi_internals)

@@ -48,7 +48,7 @@ constexpr const char *kUsage =
     std::_Exit(replay::kInternalFailure);
 }
 
-BGI_EARLY_START(boot) {
+HANOI_EARLY_START(boot) {
     std::set_terminate(on_terminate);
     log_program_name = "hanoi-replay";
     const replay::host::Streams streams = replay::host::claim_standard_streams();

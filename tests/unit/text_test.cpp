@@ -14,6 +14,7 @@
 
 #include "bgi/framebuffer.h"
 #include "bgi/platform/typeface.h"
+#include "bgi/platform/typeface/known_fonts.h"
 #include "bgi/text/font_face.h"
 #include "bgi/text/scaled_font.h"
 #include "bgi/text/text.h"

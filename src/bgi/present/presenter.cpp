@@ -1,4 +1,4 @@
-// screen.cpp: the core's side of the window. The canvas is drawn whole when its size changes or
+// presenter.cpp: the core's side of the window. The canvas is drawn whole when its size changes or
 // the window lost its pixels (black around the picture), and otherwise only where the picture
 // changed, scaled by the view.
 #include "bgi/present/presenter.h"
@@ -17,18 +17,18 @@ namespace {
 // Beyond any screen made: a bogus desktop scale must not overflow the start size.
 constexpr int kMaxScale = 16;
 
-struct Screen {
+struct Presentation {
     Framebuffer *fb = nullptr;
     std::optional<View> view; // for the canvas's size as last drawn
     int width = 0, height = 0;
     bool sized = false; // the backend has reported a canvas
 };
 
-Screen screen_state;
+Presentation presentation;
 
 // The view for a canvas of width x height, made anew when the size changes.
 const View &view_for(int width, int height) {
-    Screen &s = screen_state;
+    Presentation &s = presentation;
     width = std::max(width, 1);
     height = std::max(height, 1);
     if (!s.view || width != s.width || height != s.height) {
@@ -53,24 +53,24 @@ void draw_whole() {
         std::fill_n(canvas.pixels + static_cast<std::size_t>(y) * canvas.pitch, canvas.width, 0U);
     const Rect picture = clip(view.picture(), canvas.width, canvas.height);
     if (!picture.empty())
-        view.render(*screen_state.fb, picture,
+        view.render(*presentation.fb, picture,
                     canvas.pixels + static_cast<std::size_t>(picture.y0) * canvas.pitch + picture.x0, canvas.pitch);
     platform::show(Rect{0, 0, canvas.width, canvas.height});
-    screen_state.fb->clean();
+    presentation.fb->clean();
     pace::busy();
 }
 
 } // namespace
 
-namespace screen {
+namespace presenter {
 
 void attach(Framebuffer &fb) {
-    screen_state = Screen{};
-    screen_state.fb = &fb;
+    presentation = Presentation{};
+    presentation.fb = &fb;
 }
 
 void present() {
-    Screen &s = screen_state;
+    Presentation &s = presentation;
     const Rect changed = s.fb->dirty();
     if (changed.empty())
         return;
@@ -92,7 +92,7 @@ void present() {
 }
 
 void to_area(int x, int y, int &area_x, int &area_y) {
-    Screen &s = screen_state;
+    Presentation &s = presentation;
     if (!s.view) {
         // No canvas (headless): window pixels are drawing-area pixels.
         area_x = x;
@@ -102,16 +102,16 @@ void to_area(int x, int y, int &area_x, int &area_y) {
     s.view->to_area(x, y, area_x, area_y);
 }
 
-} // namespace screen
+} // namespace presenter
 
 void report_resized(int width, int height) {
-    screen_state.sized = true;
+    presentation.sized = true;
     view_for(width, height);
     draw_whole();
 }
 
 void report_exposed() {
-    if (screen_state.sized)
+    if (presentation.sized)
         draw_whole();
 }
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "bgi/text/known_fonts.h"
+#include "bgi/platform/typeface.h"
 
 namespace bgi {
 

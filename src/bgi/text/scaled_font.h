@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bgi/text/font_face.h"
-#include "bgi/text/text.h"
+#include "bgi/text/metrics.h"
 
 namespace bgi {
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "bgi/text/metrics.h"
+
 namespace bgi {
 
 class Framebuffer;
@@ -14,17 +16,10 @@ struct TextStyle {
     int size = 1;
 };
 
-// Cell of a (font, size) pair from the font table: the average character width and the em height
-// in pixels. Sizes above 10 are taken as 10.
-struct CharSize {
-    int width = 0, height = 0;
-};
+// The cell of a (font, size) pair from the font table.
 CharSize char_size(int font, int size);
 
-// The text box: as wide as the string's advances, as high as one line of the font.
-struct TextBox {
-    int width = 0, height = 0;
-};
+// The box of str in style.
 TextBox measure_text(const TextStyle &style, const char *str);
 
 // Draws str with its box's top-left at (x, y), clipped to fb, and marks the box as changed.

@@ -1,5 +1,6 @@
 // signal_ignored.h: a signal ignored for as long as an object lives, so that a reader gone away
 // (SIGPIPE) or a file size limit (SIGXFSZ) become write errors instead of ending the program.
+// Used by the POSIX log file and snapshot files (log_file.cpp, snapshot_file.cpp) while they write.
 #pragma once
 
 #include <signal.h>

@@ -1,5 +1,6 @@
 // system_text.h: text between the program and the Windows calls: UTF-8 names as the wide
-// characters of the system's file calls, and a Windows error code in words.
+// characters of the system's file calls, and a Windows error code in words. Used by the Windows
+// log file and snapshot files (log_file.cpp, snapshot_file.cpp).
 #pragma once
 
 #include <string>

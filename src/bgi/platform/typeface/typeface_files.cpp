@@ -1,6 +1,7 @@
 // typeface_files.cpp: typeface lookup where there is no fontconfig: the known font files, in the
 // directories the platform names.
 #include "bgi/platform/typeface.h"
+#include "bgi/platform/typeface/known_fonts.h"
 
 namespace bgi {
 

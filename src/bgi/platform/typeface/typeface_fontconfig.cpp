@@ -1,4 +1,4 @@
-// posix/typeface_fontconfig.cpp: typeface lookup on Linux. fontconfig sorts every installed font by how
+// typeface_fontconfig.cpp: typeface lookup on Linux. fontconfig sorts every installed font by how
 // well it matches the family list; after its list come the known font files in the directories
 // where Debian installs them, for a fontconfig setup that knows no font or none that opens.
 #include <cstdlib>
@@ -6,6 +6,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include "bgi/platform/typeface.h"
+#include "bgi/platform/typeface/known_fonts.h"
 
 namespace bgi {
 

@@ -1,17 +1,14 @@
-// known_fonts.h: font files, and the table of the font files the game knows by name for each of its
-// typefaces, looked up in given directories.
+// known_fonts.h: the table of the font files the game knows by name for each of its typefaces,
+// looked up in given directories: the typeface lookups' own list (fontconfig's fallback, and the
+// whole lookup where there is no fontconfig).
 #pragma once
 
 #include <string>
 #include <vector>
 
-namespace bgi {
+#include "bgi/platform/typeface.h"
 
-// One face in a font file: collections (.ttc) hold several, numbered from 0.
-struct FontFile {
-    std::string path;
-    int index = 0;
-};
+namespace bgi {
 
 // The files of the table of known fonts for family, then for generic, that exist in dirs: file
 // names best first, each looked up in every directory in turn.

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "bgi/text/known_fonts.h"
+#include "bgi/platform/typeface/known_fonts.h"
 
 namespace bgi {
 
