@@ -68,23 +68,27 @@ Bytes bitmap_image(int size) {
     for (uint32_t y = h; y-- > 0;)
         for (uint32_t x = 0; x < w; ++x)
             ico::put32(out, icon.pixels[y * w + x]);
-    out.resize(out.size() + mask_row * h, 0);
+    out.resize(out.size() + static_cast<std::size_t>(mask_row) * h, 0);
+    return out;
+}
+
+// The icon at every one of sizes, each drawn by draw.
+std::vector<Bytes> images(const std::vector<int> &sizes, Bytes (*draw)(int)) {
+    std::vector<Bytes> out;
+    out.reserve(sizes.size());
+    for (const int size : sizes)
+        out.push_back(draw(size));
     return out;
 }
 
 int windows_icon(const char *path) {
     const std::vector<int> sizes = {16, 24, 32, 48, 64, 256};
-    std::vector<Bytes> images;
-    for (const int size : sizes)
-        images.push_back(bitmap_image(size));
-    return ico::write_file(path, ico::ico_file(sizes, images)) ? 0 : 1;
+    return ico::write_file(path, ico::ico_file(sizes, images(sizes, bitmap_image))) ? 0 : 1;
 }
 
 int web_icons(const std::string &dir) {
     const std::vector<int> favicon_sizes = {16, 32, 48};
-    std::vector<Bytes> favicon_images;
-    for (const int size : favicon_sizes)
-        favicon_images.push_back(png_file(size));
+    const std::vector<Bytes> favicon_images = images(favicon_sizes, png_file);
     const Bytes icon192 = png_file(192), icon512 = png_file(512);
     bool encoded = !icon192.empty() && !icon512.empty();
     for (const Bytes &image : favicon_images)
