@@ -8,7 +8,7 @@ set(PLATFORM ${PROJECT_SOURCE_DIR}/src/bgi/platform)
 set(OS ${PROJECT_SOURCE_DIR}/src/os)
 
 # The typeface lookup in the known font files (the font folder differs between the page and node:
-# each program adds its font_directories); the move log's and the snapshot files through node's
+# each program adds its font_directories); the move log's file and the snapshots through node's
 # POSIX calls, the snapshots written by our own PNG encoder.
 add_library(bgi_typeface OBJECT ${PLATFORM}/typeface/typeface_files.cpp ${PLATFORM}/typeface/known_fonts.cpp)
 add_library(os_log_file OBJECT ${OS}/posix/log_file.cpp)

@@ -6,7 +6,7 @@ set(PLATFORM ${PROJECT_SOURCE_DIR}/src/bgi/platform)
 set(OS ${PROJECT_SOURCE_DIR}/src/os)
 
 # The typeface lookup in the known font files of the system's and the program's font folders; the
-# move log's and the snapshot files and the replay tool's host through Windows' own calls, the
+# move log's file, the snapshot files and the replay tool's host through Windows' own calls, the
 # snapshots written by our own PNG encoder.
 add_library(bgi_typeface OBJECT ${PLATFORM}/typeface/typeface_files.cpp ${PLATFORM}/typeface/known_fonts.cpp
   ${PLATFORM}/win32/fonts.cpp)
