@@ -11,7 +11,7 @@ start_game
 find_window
 
 xprop -id "$wid" -f _NET_WM_ICON 32c _NET_WM_ICON >"$scratch/icon.txt" || fail "xprop could not read the icon"
-python3 "$(dirname "$0")/../support/icon_match.py" "$svg" "$scratch/icon.txt" 128 ||
+"$(dirname "$0")/../support/icon_match.py" "$svg" "$scratch/icon.txt" 128 ||
     fail "the window's icon is not the desktop entry's picture"
 
 type_key q

@@ -32,7 +32,7 @@ echo "window $wid: client area ${client_w} x ${client_h} at ($origin_x, $origin_
 # Its icons, which wine hands the window manager as _NET_WM_ICON: the game's picture at the large
 # and the small icon size of the DPI.
 xprop -id "$wid" -f _NET_WM_ICON 32c _NET_WM_ICON >"$scratch/icon.txt" || fail "xprop could not read the icon"
-python3 "$here/../support/icon_match.py" "$here/../../data/hanoi.svg" "$scratch/icon.txt" $((32 * dpi / 96)) $((16 * dpi / 96)) ||
+"$here/../support/icon_match.py" "$here/../../data/hanoi.svg" "$scratch/icon.txt" $((32 * dpi / 96)) $((16 * dpi / 96)) ||
     fail "expected the window's icons to be the game's picture, data/hanoi.svg"
 actions=$(xprop -id "$wid" _NET_WM_ALLOWED_ACTIONS)
 for action in CLOSE MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE; do
