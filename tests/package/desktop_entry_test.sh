@@ -4,8 +4,8 @@
 # directory of its own. It runs in $XDG_STATE_HOME/hanoi, made with any missing parent, or in
 # ~/.local/state/hanoi when XDG_STATE_HOME is unset or relative; it writes test.out there and
 # nothing in the working directory. Each case closes the window on the title screen.
-# shellcheck source=SCRIPTDIR/../window/lib.sh
-source "$(dirname "$0")/../window/lib.sh"
+# shellcheck source=SCRIPTDIR/../support/x11_lib.sh
+source "$(dirname "$0")/../support/x11_lib.sh"
 need_tools gio
 entry=$(cd "$(dirname "$0")/../../data" && pwd)/hanoi.desktop
 

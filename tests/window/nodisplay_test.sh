@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # nodisplay_test.sh: without a display the game cannot open its window: it says so in one line on
 # standard error and exits with status 1, without hanging.
-# shellcheck source=tests/window/lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=tests/support/x11_lib.sh
+source "$(dirname "$0")/../support/x11_lib.sh"
 
 cd "$scratch" || fail "cannot enter $scratch"
 status=0

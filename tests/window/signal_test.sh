@@ -4,8 +4,8 @@
 # line already written kept. Sent on the menu, where the game sleeps in its wait for input, and on
 # the victory screen, where it sleeps in a delay. (SIGINT does the same, but a script's background
 # job starts with it ignored, and the game, like any program, keeps it so.)
-# shellcheck source=tests/window/lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=tests/support/x11_lib.sh
+source "$(dirname "$0")/../support/x11_lib.sh"
 
 start_display
 

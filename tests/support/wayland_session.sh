@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# session.sh: a private Wayland session for the Wayland window tests and benchmarks: sway on its
+# wayland_session.sh: a private Wayland session for the Wayland window tests and benchmarks: sway on its
 # headless backend with outputs of given sizes and scales, a virtual pointer and a keyboard on its
 # seat. sway refuses to run as root, so run as root, sway and every Wayland client (the game too)
 # run as the unprivileged user nobody; otherwise as the caller. The caller sources this file, sets
