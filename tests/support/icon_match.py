@@ -8,6 +8,7 @@ swapped channels or dark edges. With --in, the program EXE carries every image o
 (as its icon resources do, byte for byte). Debian's python3, for which python3-pil is built."""
 import io
 import re
+import shutil
 import struct
 import subprocess
 import sys
@@ -50,6 +51,8 @@ def ico_images(data):
 
 def main():
     svg, args = sys.argv[1], sys.argv[3:]
+    if shutil.which("rsvg-convert") is None:
+        sys.exit("rsvg-convert is not installed (scripts/install-deps.sh installs librsvg2-bin)")
     if sys.argv[2].endswith(".ico"):
         images = ico_images(open(sys.argv[2], "rb").read())
         values = [v for _, image in images for v in image]
