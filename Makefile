@@ -108,7 +108,7 @@ format:
 
 # Every build first: a compiler warning in any of them fails it; then each build's static checks.
 lint: build-all asan web windows
-	bash scripts/lint.sh $(BUILD) $(WEB_BUILD) $(WINDOWS_BUILD)
+	JOBS=$(JOBS) bash scripts/lint.sh $(BUILD) $(WEB_BUILD) $(WINDOWS_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD) $(WINDOWS_BUILD)

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # lint.sh BUILD [WEB_BUILD [WINDOWS_BUILD]]: the tree's formatting (clang-format) and static checks
-# (clang-tidy through run-clang-tidy) of every build given, each from its own compile commands: the
-# native build (the game, the replay tool, the host tools, the tests and benchmarks), the web build
-# (emscripten's target and headers) and the Windows build (mingw-w64's). Exits non-zero on any
-# finding.
+# (clang-tidy through run-clang-tidy, JOBS at once, one a core by default) of every build given,
+# each from its own compile commands: the native build (the game, the replay tool, the host tools,
+# the tests and benchmarks), the web build (emscripten's target and headers) and the Windows build
+# (mingw-w64's). Exits non-zero on any finding.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -26,7 +26,7 @@ print(len({e["file"] for e in json.load(open(sys.argv[2])) if e["file"].startswi
     # run-clang-tidy prints each command it runs, and its findings in colour; clang-tidy counts on
     # stderr the warnings it found in headers outside the tree and did not show. Everything else
     # either says is kept.
-    run-clang-tidy -quiet -j "$(nproc)" -p "$build" "$@" \
+    run-clang-tidy -quiet -j "${JOBS:-$(nproc)}" -p "$build" "$@" \
         "^$root/(src|bench|tools|web|windows|tests/(?!fuzz/))" \
         > >(sed 's/\x1b\[[0-9;]*m//g' | grep -Ev '^clang-tidy(-[0-9]+)? ' || true) \
         2> >(grep -Ev '^[0-9]+ warnings? generated\.$' >&2)
