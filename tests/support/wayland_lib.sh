@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# wayland_lib.sh: helpers of the Wayland window tests. A private sway session (wayland_session.sh), the game run
-# in it from a copy its user may run, in a scratch directory where it writes test.out; its window
-# as sway's tree shows it, screenshots of the window (grim), clicks through sway's seat, typed keys
-# (wtype), the compositor's close.
+# wayland_lib.sh: helpers of the Wayland window tests. A private sway session
+# (wayland_session.sh), the game run in it from a copy its user may run, in a scratch directory
+# where it writes test.out; its window as sway's tree shows it, screenshots of the window (grim),
+# clicks through sway's seat, typed keys (wtype), the compositor's close.
 
 set -u -o pipefail
 # shellcheck source=tests/support/wayland_session.sh
@@ -16,7 +16,7 @@ game_pid=""
 xvfb_pid=""
 
 # shellcheck source=tests/support/game_lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../support/game_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/game_lib.sh"
 
 cleanup() {
     [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# x11_lib.sh: helpers of the X11 window tests (and, through wine_window_lib.sh, of the wine ones). A private Xvfb screen, the game run in a scratch
-# directory, its window, screenshots and colour counts, real clicks and keys, and the close message
-# a window manager sends when the frame's close button is pressed.
+# x11_lib.sh: helpers of the X11 window tests (and, through wine_window_lib.sh, of the wine ones).
+# A private Xvfb screen, the game run in a scratch directory, its window, screenshots and colour
+# counts, real clicks and keys, and the close message a window manager sends when the frame's close
+# button is pressed.
 
 set -u -o pipefail
 
@@ -13,7 +14,7 @@ wid=""
 wm_pid=""
 
 # shellcheck source=tests/support/game_lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../support/game_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/game_lib.sh"
 
 cleanup() {
     [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
@@ -66,10 +67,11 @@ click_window() {
 }
 
 # The game in the scratch directory, where it writes test.out; game_start is the moment it was started.
+# Arguments, if any, are a command that runs the game (env with its signal settings, say).
 start_game() {
     cd "$scratch" || fail "cannot enter $scratch"
     game_start=$(now_us)
-    "$HANOI" >game.out 2>game.err &
+    "$@" "$HANOI" >game.out 2>game.err &
     game_pid=$!
 }
 
@@ -175,10 +177,10 @@ EOF
     ) || fail "could not send WM_DELETE_WINDOW to window $wid"
 }
 
-# Starts the game and waits through the 7.1 s start-up until the menu's entries are up, in
-# LIGHTGRAY (211, 211, 211).
+# Starts the game (through the command given, if any) and waits through the 7.1 s start-up until
+# the menu's entries are up, in LIGHTGRAY (211, 211, 211).
 start_at_menu() {
-    start_game
+    start_game "$@"
     find_window
     wait_for_colour 335 270 640 60 d3d3d3 500 20 "the menu's entries"
 }
