@@ -16,15 +16,17 @@ run_packages=(
   libwayland-client0 libwayland-cursor0 libwayland-egl1 libxkbcommon0
   libdecor-0-0 libdecor-0-plugin-1-cairo
 )
+# chromium-sandbox lets Chromium run as a user where it cannot make a user namespace of its own
+# (in a chroot, or where the kernel forbids it).
 test_packages=(
   file libxtst-dev libpng-dev
   libgtest-dev
   clang libclang-rt-14-dev clang-format clang-tidy
   xvfb xauth xdotool imagemagick librsvg2-bin x11-utils python3 python3-pil desktop-file-utils libglib2.0-bin
-  appstream lintian apngasm
+  appstream lintian apngasm mmdebstrap
   openbox x11-xserver-utils
   sway grim wtype wayvnc
-  emscripten nodejs chromium
+  emscripten nodejs chromium chromium-sandbox
   g++-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 zip unzip iproute2
 )
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# wayland_session.sh: a private Wayland session for the Wayland window tests and benchmarks: sway on its
-# headless backend with outputs of given sizes and scales, a virtual pointer and a keyboard on its
-# seat. sway refuses to run as root, so run as root, sway and every Wayland client (the game too)
-# run as the unprivileged user nobody; otherwise as the caller. The caller sources this file, sets
-# session_dir to a directory of its own and calls start_session; stop_session ends what it started.
+# wayland_session.sh: a private Wayland session for the Wayland window tests and benchmarks: sway on
+# its headless backend with outputs of given sizes and scales, a virtual pointer and a keyboard on
+# its seat. sway refuses to run as root, so run as root, sway and every Wayland client (the game
+# too) run as the unprivileged user nobody; otherwise as the caller. The caller sources this file,
+# sets session_dir to a directory of its own and calls start_session; stop_session ends what it
+# started.
 
 session_pids=()
 session_user=()
@@ -103,8 +104,11 @@ seat_capabilities() {
     capabilities=${capabilities:-0}
 }
 
-# Whether process PID sleeps in nanosleep or clock_nanosleep.
-in_sleep() { "$WAIT_PROBE" sleep "$1"; }
+# shellcheck source=tests/support/wait_probe.sh
+source "$(dirname "${BASH_SOURCE[0]}")/wait_probe.sh"
+
+# Whether process PID, a child of this shell, sleeps in nanosleep or clock_nanosleep.
+in_sleep() { probe_call sleep "$1"; }
 
 # A round trip to sway: input it sent to clients before has left for their sockets by the time it
 # answers (it flushes clients before it waits for more requests).

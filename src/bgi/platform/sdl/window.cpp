@@ -339,6 +339,9 @@ void open(int width, int height) {
     // missing display gives one message, not the Wayland library's as well; where it fails, X11 is
     // tried if there is an X display. SDL_VIDEODRIVER set in the environment still wins.
     const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+    if (!wayland && std::getenv("DISPLAY") == nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr)
+        report_open_failed("no display (neither DISPLAY nor WAYLAND_DISPLAY is set): start the game in a "
+                           "desktop session, or set DISPLAY to an X server");
     if (!open_on(wayland ? "wayland" : "x11")) {
         const std::string reason = SDL_GetError();
         if (!wayland || std::getenv("SDL_VIDEODRIVER") != nullptr || std::getenv("DISPLAY") == nullptr)
