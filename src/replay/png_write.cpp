@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bgi/framebuffer.h"
-#include "bgi/platform/snapshot_file.h"
+#include "os/snapshot_file.h"
 #include "replay/zlib_stream.h"
 
 namespace replay {
