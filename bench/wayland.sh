@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # wayland.sh BUILD: the Wayland window's measurements, in a private sway session on its headless
-# backend (tests/wayland/session.sh; as root, sway and the game run as nobody). Prints "name value"
+# backend (tests/support/wayland_session.sh; as root, sway and the game run as nobody). Prints "name value"
 # lines: on an output of scale 2 (the window 2600 x 1400 pixels) the menu's CPU use and wake-ups,
 # the click-to-screen latency and the peak memory; the same after the window moved to an output of
 # scale 1; the start-up time to the title screen.
@@ -14,8 +14,8 @@ trap '[ -n "$game" ] && kill "$game" 2>/dev/null; stop_session; rm -rf "$work"' 
 
 # shellcheck source=bench/proc_stats.sh
 source "$here/proc_stats.sh"
-# shellcheck source=tests/wayland/session.sh
-source "$here/../tests/wayland/session.sh"
+# shellcheck source=tests/support/wayland_session.sh
+source "$here/../tests/support/wayland_session.sh"
 WAIT_PROBE=$build/tests/wait_probe
 session_dir=$work/session
 start_session 2800x1600@2 2800x1600@1

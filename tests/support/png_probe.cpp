@@ -6,6 +6,8 @@
 //   png_probe view FILE WIDTH HEIGHT OUT writes OUT: the picture FILE as a window of WIDTH x HEIGHT
 //                                        shows it (the layer's own view: placement, scale, black)
 //   png_probe differ FILE OTHER          prints how many pixels of two pictures of one size differ
+//   png_probe rgb FILE                   writes the picture's pixels to standard output as bytes,
+//                                        red, green and blue, row by row (for the browser tests)
 //
 // FILE "-" reads the picture from standard input. Exit status 1 when the picture cannot be read,
 // 2 on a malformed command.
@@ -22,7 +24,7 @@ namespace {
 
 [[noreturn]] void usage() {
     std::fputs("usage: png_probe size FILE | pixel FILE X Y | count FILE WxH+X+Y RRGGBB | view FILE WIDTH HEIGHT OUT"
-               " | differ FILE OTHER\n",
+               " | differ FILE OTHER | rgb FILE\n",
                stderr);
     std::exit(2);
 }
@@ -108,6 +110,12 @@ int main(int argc, char **argv) {
             for (int x = 0; x < image->width; ++x)
                 differing += image->at(x, y) != other->at(x, y) ? 1 : 0;
         std::printf("%d\n", differing);
+    } else if (command == "rgb" && argc == 3) {
+        if (std::fwrite(image->pixels.data(), 1, image->pixels.size(), stdout) != image->pixels.size() ||
+            std::fflush(stdout) != 0) {
+            std::perror("png_probe: cannot write the pixels");
+            return 1;
+        }
     } else {
         usage();
     }
