@@ -1,45 +1,22 @@
-// sdl/wayland_canvas.cpp: two shared-memory buffers on the SDL window's Wayland surface. The
-// compositor may read a buffer until it releases it, so the game draws into the other one, brought
-// up to date with what changed since that one was shown: as soon as it is released (SDL's
-// event handling dispatches the release, also while the game sleeps), or before the game sleeps,
-// so that the copy is seldom left for the next picture to wait on. SDL sets the surface's scale (or
-// viewport, at a fractional scale) to match the window's size in pixels.
-#include "bgi/platform/sdl/wayland_canvas.h"
-
-#include <SDL_syswm.h>
+// wayland/buffers.cpp: the window's pixels, two shared-memory buffers that take turns on its
+// surface. The compositor may read a buffer until it releases it, so the game draws into the
+// other one, brought up to date with what changed since that one was shown: as soon as it is
+// released (also while the game sleeps), or before the game sleeps, so that the copy is seldom
+// left for the next picture to wait on. Each buffer is at the window's size in device pixels,
+// under the buffer scale of its outputs or, at a fractional scale, a viewport of the window's size,
+// so that the compositor shows it as it is; only the changed rectangle is damaged.
 #include <sys/mman.h>
 #include <unistd.h>
-#include <wayland-client.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 
-#include "bgi/framebuffer.h"
+#include "bgi/platform/wayland/wayland.h"
+#include "viewporter.h"
 
 namespace bgi::platform::wayland {
 namespace {
-
-struct Buffer {
-    wl_buffer *buffer = nullptr;
-    uint32_t *pixels = nullptr;
-    bool busy = false; // the compositor has not released it
-    Rect stale;        // where it lacks the picture shown last (a bounding box)
-};
-
-struct State {
-    wl_display *display = nullptr;
-    wl_surface *surface = nullptr;
-    wl_shm *shm = nullptr;
-    void *memory = nullptr; // both buffers
-    std::size_t size = 0;
-    int width = 0, height = 0;
-    Buffer buffers[2];
-    int front = 0, drawn = 0; // the buffer last shown, the one last handed out
-};
-
-State state;
 
 Rect unite(Rect a, Rect b) {
     if (a.empty())
@@ -49,15 +26,6 @@ Rect unite(Rect a, Rect b) {
     return Rect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
-void on_global(void * /*data*/, wl_registry *registry, uint32_t name, const char *interface, uint32_t /*version*/) {
-    if (std::strcmp(interface, wl_shm_interface.name) == 0 && state.shm == nullptr)
-        state.shm = static_cast<wl_shm *>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
-}
-
-void on_global_remove(void * /*data*/, wl_registry * /*registry*/, uint32_t /*name*/) {}
-
-const wl_registry_listener registry_listener{on_global, on_global_remove};
-
 // Copies into a buffer the compositor has released what it lacks of the picture shown last.
 void catch_up(Buffer &b) {
     const Buffer &shown = state.buffers[state.front];
@@ -65,7 +33,7 @@ void catch_up(Buffer &b) {
         return;
     const std::size_t row = static_cast<std::size_t>(b.stale.x1 - b.stale.x0) * 4;
     for (int y = b.stale.y0; y < b.stale.y1; ++y) {
-        const std::size_t at = static_cast<std::size_t>(y) * state.width + b.stale.x0;
+        const std::size_t at = static_cast<std::size_t>(y) * state.buffer_width + b.stale.x0;
         std::memcpy(b.pixels + at, shown.pixels + at, row);
     }
     b.stale = Rect{};
@@ -79,43 +47,26 @@ void on_release(void *data, wl_buffer * /*buffer*/) {
 
 const wl_buffer_listener buffer_listener{on_release};
 
-bool failed(const char *what) {
-    SDL_SetError("%s", what);
-    return false;
-}
-
-void free_buffers() {
-    for (Buffer &b : state.buffers) {
-        if (b.buffer != nullptr)
-            wl_buffer_destroy(b.buffer);
-        b = Buffer{};
-    }
-    if (state.memory != nullptr)
-        munmap(state.memory, state.size);
-    state.memory = nullptr;
-    state.width = state.height = 0;
-}
-
 // Two black buffers of width x height in one pool.
 bool make_buffers(int width, int height) {
     free_buffers();
     const std::size_t stride = static_cast<std::size_t>(width) * 4, one = stride * height;
     const int fd = memfd_create("hanoi-canvas", MFD_CLOEXEC);
     if (fd < 0)
-        return failed("cannot make shared memory for the window");
+        return fail("cannot make shared memory for the window");
     void *memory = MAP_FAILED;
     if (ftruncate(fd, static_cast<off_t>(2 * one)) == 0)
         memory = mmap(nullptr, 2 * one, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (memory == MAP_FAILED) {
         ::close(fd);
-        return failed("cannot map shared memory for the window");
+        return fail("cannot map shared memory for the window");
     }
     wl_shm_pool *pool = wl_shm_create_pool(state.shm, fd, static_cast<int32_t>(2 * one));
     ::close(fd); // the pool holds its own reference
     state.memory = memory;
-    state.size = 2 * one;
-    state.width = width;
-    state.height = height;
+    state.memory_size = 2 * one;
+    state.buffer_width = width;
+    state.buffer_height = height;
     for (int i = 0; i < 2; ++i) {
         Buffer &b = state.buffers[i];
         b.buffer = wl_shm_pool_create_buffer(pool, static_cast<int32_t>(i * one), width, height,
@@ -143,28 +94,10 @@ int free_buffer() {
 
 } // namespace
 
-bool attach(SDL_Window *window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND)
-        return failed("not a Wayland window");
-    state.display = info.info.wl.display;
-    state.surface = info.info.wl.surface;
-    wl_registry *registry = wl_display_get_registry(state.display);
-    wl_registry_add_listener(registry, &registry_listener, nullptr);
-    const bool reached = wl_display_roundtrip(state.display) >= 0;
-    wl_registry_destroy(registry);
-    if (!reached)
-        return failed("the Wayland compositor does not answer");
-    if (state.shm == nullptr)
-        return failed("the Wayland compositor offers no shared memory");
-    return true;
-}
-
-Canvas canvas(int width, int height) {
-    if (state.shm == nullptr || width <= 0 || height <= 0)
+Canvas buffers_canvas(int width, int height) {
+    if (width <= 0 || height <= 0)
         return Canvas{};
-    if ((width != state.width || height != state.height) && !make_buffers(width, height))
+    if ((width != state.buffer_width || height != state.buffer_height) && !make_buffers(width, height))
         return Canvas{};
     const int index = free_buffer();
     if (index < 0)
@@ -175,11 +108,20 @@ Canvas canvas(int width, int height) {
     return Canvas{b.pixels, static_cast<std::size_t>(width), width, height};
 }
 
-bool show(Rect r) {
+bool buffers_show(Rect r) {
     if (state.memory == nullptr)
-        return failed("the window has no buffer");
+        return fail("the window has no buffer");
     Buffer &b = state.buffers[state.drawn];
     Buffer &other = state.buffers[1 - state.drawn];
+    // The buffer's size says at which scale it was drawn: the window's size times a whole number,
+    // or another size shown at the window's size.
+    const int scale = state.buffer_width / std::max(1, state.width);
+    if (state.viewport != nullptr)
+        wp_viewport_set_destination(state.viewport, state.width, state.height);
+    else if (scale >= 1 && scale != state.committed_scale)
+        wl_surface_set_buffer_scale(state.surface, scale);
+    if (state.viewport == nullptr && scale >= 1)
+        state.committed_scale = scale;
     wl_surface_attach(state.surface, b.buffer, 0, 0);
     if (wl_proxy_get_version(reinterpret_cast<wl_proxy *>(state.surface)) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION)
         wl_surface_damage_buffer(state.surface, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
@@ -191,20 +133,25 @@ bool show(Rect r) {
     other.stale = unite(other.stale, r);
     state.front = state.drawn;
     if (wl_display_flush(state.display) < 0 && errno != EAGAIN)
-        return failed("the Wayland compositor connection failed");
+        return fail("the connection to the Wayland compositor failed");
     return true;
 }
 
-void prepare() {
+void buffers_prepare() {
     if (state.memory != nullptr)
         catch_up(state.buffers[1 - state.front]);
 }
 
-void detach() {
-    free_buffers();
-    if (state.shm != nullptr)
-        wl_shm_destroy(state.shm);
-    state = State{};
+void free_buffers() {
+    for (Buffer &b : state.buffers) {
+        if (b.buffer != nullptr)
+            wl_buffer_destroy(b.buffer);
+        b = Buffer{};
+    }
+    if (state.memory != nullptr)
+        munmap(state.memory, state.memory_size);
+    state.memory = nullptr;
+    state.buffer_width = state.buffer_height = 0;
 }
 
 } // namespace bgi::platform::wayland
