@@ -1,15 +1,20 @@
-// wayland/buffers.cpp: the window's pixels, two shared-memory buffers that take turns on its
-// surface. The compositor may read a buffer until it releases it, so the game draws into the
-// other one, brought up to date with what changed since that one was shown: as soon as it is
-// released (also while the game sleeps), or before the game sleeps, so that the copy is seldom
-// left for the next picture to wait on. Each buffer is at the window's size in device pixels,
-// under the buffer scale of its outputs or, at a fractional scale, a viewport of the window's size,
-// so that the compositor shows it as it is; only the changed rectangle is damaged.
+// wayland/buffers.cpp: the window's pixels in shared-memory buffers on its surface. The
+// compositor may read a buffer until it releases it. Most compositors copy a buffer and release
+// it at once: the game then draws into the one shown, which holds the picture already, and the
+// second buffer is never touched. Where the compositor holds the buffer shown (until the next one
+// comes), the game draws into the other one, brought up to date with what changed since that one
+// was shown: as soon as it is released (also while the game sleeps), or before the game sleeps,
+// so that the copy is seldom left for the next picture to wait on. Once the game has shown
+// nothing new for a while, the pages of the buffer not shown are given back, to be filled again
+// by the next picture. Each buffer is at the window's size in device pixels, under the buffer
+// scale of its outputs or, at a fractional scale, a viewport of the window's size, so that the
+// compositor shows it as it is; only the changed rectangle is damaged.
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "bgi/platform/wayland/wayland.h"
@@ -17,6 +22,9 @@
 
 namespace bgi::platform::wayland {
 namespace {
+
+// How long the picture must stay unchanged before the buffer not shown gives its pages back.
+constexpr int64_t kIdleUs = 5000000;
 
 Rect unite(Rect a, Rect b) {
     if (a.empty())
@@ -79,16 +87,29 @@ bool make_buffers(int width, int height) {
     return true;
 }
 
-// A buffer the compositor does not hold, waiting for one if need be; -1 when the connection fails.
+// A buffer the compositor does not hold, the one shown if it can be, waiting for one if need be;
+// -1 when the connection fails.
 int free_buffer() {
     while (true) {
+        if (!state.buffers[state.front].busy)
+            return state.front;
         const int back = 1 - state.front;
         if (!state.buffers[back].busy)
             return back;
-        if (!state.buffers[state.front].busy)
-            return state.front;
         if (wl_display_roundtrip(state.display) < 0)
             return -1;
+    }
+}
+
+// The pages of buffer b given back to the system; it lacks the whole picture then.
+void give_back(Buffer &b) {
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(b.pixels);
+    const std::uintptr_t first = (start + page - 1) / page * page;
+    const std::uintptr_t end = (start + static_cast<std::size_t>(state.buffer_width) * state.buffer_height * 4) / page * page;
+    if (end > first && madvise(reinterpret_cast<void *>(first), end - first, MADV_REMOVE) == 0) {
+        b.stale = Rect{0, 0, state.buffer_width, state.buffer_height};
+        b.given_back = true;
     }
 }
 
@@ -104,6 +125,7 @@ Canvas buffers_canvas(int width, int height) {
         return Canvas{};
     Buffer &b = state.buffers[index];
     catch_up(b);
+    b.given_back = false;
     state.drawn = index;
     return Canvas{b.pixels, static_cast<std::size_t>(width), width, height};
 }
@@ -122,6 +144,15 @@ bool buffers_show(Rect r) {
         wl_surface_set_buffer_scale(state.surface, scale);
     if (state.viewport == nullptr && scale >= 1)
         state.committed_scale = scale;
+    // Opaque: the compositor need draw nothing beneath the window.
+    if (state.opaque_width != state.width || state.opaque_height != state.height) {
+        wl_region *opaque = wl_compositor_create_region(state.compositor);
+        wl_region_add(opaque, 0, 0, state.width, state.height);
+        wl_surface_set_opaque_region(state.surface, opaque);
+        wl_region_destroy(opaque);
+        state.opaque_width = state.width;
+        state.opaque_height = state.height;
+    }
     wl_surface_attach(state.surface, b.buffer, 0, 0);
     if (wl_proxy_get_version(reinterpret_cast<wl_proxy *>(state.surface)) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION)
         wl_surface_damage_buffer(state.surface, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
@@ -132,14 +163,20 @@ bool buffers_show(Rect r) {
     b.stale = Rect{};
     other.stale = unite(other.stale, r);
     state.front = state.drawn;
+    state.shown_us = now_us();
     if (wl_display_flush(state.display) < 0 && errno != EAGAIN)
         return fail("the connection to the Wayland compositor failed");
     return true;
 }
 
 void buffers_prepare() {
-    if (state.memory != nullptr)
-        catch_up(state.buffers[1 - state.front]);
+    if (state.memory == nullptr)
+        return;
+    Buffer &back = state.buffers[1 - state.front];
+    if (now_us() - state.shown_us < kIdleUs)
+        catch_up(back);
+    else if (!back.busy && !back.given_back)
+        give_back(back);
 }
 
 void free_buffers() {

@@ -56,6 +56,7 @@ struct Buffer {
     uint32_t *pixels = nullptr;
     bool busy = false; // the compositor has not released it
     Rect stale;        // where it lacks the picture shown last (a bounding box)
+    bool given_back = false; // its pages are the system's again
 };
 
 struct State {
@@ -93,7 +94,9 @@ struct State {
     std::size_t memory_size = 0;
     int buffer_width = 0, buffer_height = 0; // as the buffers were made
     int committed_scale = 1;                 // the surface's buffer scale
+    int opaque_width = 0, opaque_height = 0; // the surface's opaque region
     int front = 0, drawn = 0; // the buffer last shown, the one last handed out
+    int64_t shown_us = 0;     // when a picture was last shown
 
     // Input.
     wl_seat *seat = nullptr;
