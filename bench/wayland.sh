@@ -3,9 +3,10 @@
 # private sway session on its headless backend (tests/wayland/session.sh; as root, sway and the
 # game run as nobody) and Xvfb servers. Prints "name value" lines: on an output of scale 2 (the
 # window 2600 x 1400 pixels) and on one of scale 1, each in a game of its own, the menu's CPU use
-# and wake-ups, its resident memory, the click-to-screen latency and the peak memory; the X11
-# window's resident memory at the menu at scale 1 and 2; and for both windows the time from exec
-# to the title's text on the screen (its first yellow pixel presented).
+# and wake-ups, its resident memory, the click-to-screen latency and the peak memory (at scale 2
+# also the first click after 6 s unchanged); the X11 window's resident memory at the menu at
+# scale 1 and 2; and for both windows the time from exec to the title's text on the screen (its
+# first yellow pixel presented).
 set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -76,6 +77,15 @@ measure_wayland_menu() {
         "$build/bench/click_latency" "$probe" 10 1 "$win_x" "$win_y" |
         awk -v s="$suffix" '{print "wayland_click_latency" s "_median_ms", $3; print "wayland_click_latency" s "_p99_ms", $5}'
     echo "wayland_peak_rss${suffix}_kb $(awk '/VmHWM/ {print $2}' "/proc/$game/status")"
+    # The first click after the picture has stayed unchanged for 6 s (the window's second buffer
+    # has given its pages back by then), as the slower of it and the click back to the menu.
+    if [ "$suffix" = _scale2 ]; then
+        for _ in 1 2 3; do
+            sleep 6
+            SWAYSOCK=$(compgen -G "$session_dir/run/sway-ipc.*.sock" | head -1) \
+                "$build/bench/click_latency" "$probe" 1 2 "$win_x" "$win_y" | awk '{print "wayland_click_after_idle_scale2_ms", $7}'
+        done
+    fi
     stop_game
 }
 measure_wayland_menu HEADLESS-1 _scale2
@@ -83,7 +93,7 @@ measure_wayland_menu HEADLESS-2 ""
 
 # The X11 window's resident memory at the menu, on DISPLAY $1, as ROW_suffix.
 measure_x11_menu() {
-    env -u WAYLAND_DISPLAY DISPLAY="$1" "$build/hanoi" &
+    env -u WAYLAND_DISPLAY DISPLAY="$1" "$work/bin/hanoi" &
     game=$!
     sleep 15.8
     echo "x11_rss_menu${2}_kb $(resident_kb "$game")"
@@ -109,7 +119,7 @@ for run in 1 2 3 4 5 6; do
     await_title wayland_title_ms
     rm -f "$probe"
     start=$(date +%s%N)
-    env -u WAYLAND_DISPLAY DISPLAY="$x11_display" "${title[@]}" "$build/hanoi" &
+    env -u WAYLAND_DISPLAY DISPLAY="$x11_display" "${title[@]}" "$work/bin/hanoi" &
     game=$!
     await_title x11_title_ms
 done

@@ -101,16 +101,28 @@ int free_buffer() {
     }
 }
 
-// The pages of buffer b given back to the system; it lacks the whole picture then.
-void give_back(Buffer &b) {
+// The whole pages within buffer b, with advice for them: true when taken.
+bool advise_pages(const Buffer &b, int advice) {
     const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     const auto start = reinterpret_cast<std::uintptr_t>(b.pixels);
     const std::uintptr_t first = (start + page - 1) / page * page;
     const std::uintptr_t end = (start + static_cast<std::size_t>(state.buffer_width) * state.buffer_height * 4) / page * page;
-    if (end > first && madvise(reinterpret_cast<void *>(first), end - first, MADV_REMOVE) == 0) {
+    return end > first && madvise(reinterpret_cast<void *>(first), end - first, advice) == 0;
+}
+
+// The pages of buffer b given back to the system; it lacks the whole picture then.
+void give_back(Buffer &b) {
+    if (advise_pages(b, MADV_REMOVE)) {
         b.stale = Rect{0, 0, state.buffer_width, state.buffer_height};
         b.given_back = true;
     }
+}
+
+// Pages for buffer b again, all at once rather than a fault at a time as the copy reaches them.
+void take_back(Buffer &b) {
+    if (b.given_back)
+        advise_pages(b, MADV_POPULATE_WRITE);
+    b.given_back = false;
 }
 
 } // namespace
@@ -124,8 +136,8 @@ Canvas buffers_canvas(int width, int height) {
     if (index < 0)
         return Canvas{};
     Buffer &b = state.buffers[index];
+    take_back(b);
     catch_up(b);
-    b.given_back = false;
     state.drawn = index;
     return Canvas{b.pixels, static_cast<std::size_t>(width), width, height};
 }

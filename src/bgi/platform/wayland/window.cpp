@@ -1,8 +1,7 @@
 // wayland/window.cpp: the Wayland window's connection to the compositor: the globals it binds, the
 // outputs and their scales (the window's buffer follows the outputs it is on, or the preferred
 // scale where the compositor offers fractional scaling), and the waits, in poll on the
-// connection's socket so that the process sleeps while it waits. SIGINT, SIGTERM and SIGHUP end
-// the game as closing its window does.
+// connection's socket so that the process sleeps while it waits.
 #include "bgi/platform/wayland/window.h"
 
 #include <fcntl.h>
@@ -211,14 +210,22 @@ void report_size() {
     report_resized(width, height);
 }
 
+// The signals that end a session as closing the window does: SIGHUP (the terminal closed, the
+// session ended), SIGTERM and SIGINT. Each that the game inherits ignored (nohup, a background
+// job) stays ignored. The handler writes to a pipe that the waits watch, so a delay ends at once.
 void watch_signals() {
     if (pipe2(state.wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         state.wake_pipe[0] = state.wake_pipe[1] = -1;
-    struct sigaction action {};
-    action.sa_handler = on_signal;
-    sigemptyset(&action.sa_mask);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
-        sigaction(signal, &action, nullptr);
+    for (const int signal : {SIGHUP, SIGTERM, SIGINT}) {
+        struct sigaction inherited {};
+        if (sigaction(signal, nullptr, &inherited) != 0 || inherited.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction handled {};
+        handled.sa_handler = on_signal;
+        sigfillset(&handled.sa_mask);
+        handled.sa_flags = SA_RESTART;
+        sigaction(signal, &handled, nullptr);
+    }
 }
 
 // Everything open made, undone.
