@@ -55,6 +55,7 @@ row "click to screen at scale 2, median (ms)" "$(value click_latency_scale2_medi
 row "click to screen at scale 2, p99 (ms)" "$(value click_latency_scale2_p99_ms)" "<" 10
 row "peak memory at scale 2 (MB)" "$(awk '$1 == "peak_rss_scale2_kb" { printf "%.1f", $2 / 1024 }' "$results")"
 row "start-up to the title's text, median (ms)" "$(value startup_ms)" "<" 100
+row "ending signal on the title screen to the game's end, worst (ms)" "$(value signal_end_ms)" "<=" 100
 row "replay speed (x real time)" "$(value replay_speedup)" ">=" 200
 row "replay: a day of the menu waiting (s)" "$(value replay_idle_day_s)"
 row "replay: a day of screens drawn every 172 ms (s)" "$(value replay_drawing_day_s)"

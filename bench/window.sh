@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # window.sh BUILD: the real-window measurements, run inside an X server (bench/run.sh starts Xvfb).
 # Prints "name value" lines: CPU use and wake-ups of each waiting screen, the spinning reference,
-# peak memory, delay overshoot, click-to-screen latency and start-up time; the menu's CPU use and
-# wake-ups, the click-to-screen latency and peak memory again with the window at scale 2.
+# peak memory, delay overshoot, click-to-screen latency, start-up time and the end after an ending
+# signal; the menu's CPU use and wake-ups, the click-to-screen latency and peak memory again with
+# the window at scale 2.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -61,6 +62,23 @@ for run in 1 2 3 4 5 6; do
     kill $pid; wait $pid 2>/dev/null || true
     [ "$run" -gt 1 ] && echo "startup_ms $(( ($(cat probe) - start) / 1000000 ))"
 done
+
+# An ending signal 0.2 s after the start, in the title's 3 s delay: the signal to the game's end
+# (its log complete), the worst of three runs each of SIGHUP, SIGTERM and SIGINT.
+worst=0
+for signal in HUP TERM INT; do
+    for run in 1 2 3; do
+        env --default-signal=INT "$build/hanoi" &
+        pid=$!
+        sleep 0.2
+        sent=${EPOCHREALTIME//[!0-9]/}
+        kill -"$signal" $pid
+        wait $pid
+        took=$((${EPOCHREALTIME//[!0-9]/} - sent))
+        ((took > worst)) && worst=$took
+    done
+done
+echo "signal_end_ms $(awk -v us="$worst" 'BEGIN { printf "%.1f", us / 1000 }')"
 
 # Scale 2, on a 3840 x 2160 screen of its own whose desktop declares Xft.dpi 192: the menu's CPU use
 # and wake-ups, then click to screen as above at twice the coordinates, and the peak memory (the

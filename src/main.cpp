@@ -1,6 +1,7 @@
 // main.cpp: the game's entry: the title and credits screens, the main loop and the command
 // dispatch. Any typed key ends the program at the loop's next test.
 #include "bgi/graphics.h"
+#include "game/move_log.h"
 #include "game/state.h"
 #include "modes/autorun.h"
 #include "modes/play.h"
@@ -62,6 +63,7 @@ void Comenzi() {
 int main() {
     int driver = 0, mod = 0;
     initgraph(&driver, &mod, "", 1300, 700);
+    fout.open();
     Ecran_Titlu();
     Ecran_Credite();
 

@@ -10,9 +10,12 @@ const char *log_program_name = "hanoi";
 
 LogStream fout(kMoveLogFile);
 
-LogStream::LogStream(const char *path) : path_(path) {
+void LogStream::open() {
+    if (opened_)
+        return;
+    opened_ = true;
     std::string reason;
-    file_ = log_file::open(path, reason);
+    file_ = log_file::open(path_, reason);
     if (file_ == nullptr)
         fail(reason);
 }

@@ -10,14 +10,16 @@ struct File;
 
 // The log's output stream: each line goes to the file whole, in one write. When the file cannot be
 // opened or a write fails, one line on standard error says so, the first time, and every later
-// write does nothing; the game goes on as otherwise.
+// write does nothing; the game goes on as otherwise. Nothing touches the file before open.
 class LogStream {
   public:
-    explicit LogStream(const char *path);
+    explicit LogStream(const char *path) : path_(path) {}
     ~LogStream();
     LogStream(const LogStream &) = delete;
     LogStream &operator=(const LogStream &) = delete;
 
+    // Opens the file, created or emptied; once: later calls do nothing.
+    void open();
     bool is_open() const { return file_ != nullptr; }
     // Writes a short text (up to 60 characters) and the platform's line ending.
     void write_line(const char *text);
@@ -26,6 +28,7 @@ class LogStream {
     void fail(const std::string &reason);
 
     const char *path_;
+    bool opened_ = false;
     log_file::File *file_ = nullptr;
 };
 
@@ -36,7 +39,8 @@ constexpr const char *kMoveLogFile = "test.out";
 // tool that starts before static initialisation may set its own name.
 extern const char *log_program_name;
 
-// Opened, and the file emptied, before main runs.
+// Opened, and the file emptied, by main once the game's window is open, so that a start that fails
+// (no display, an argument refused) leaves the last game's log as it was.
 extern LogStream fout;
 
 // Writes "i j": a player's move from tower i to tower j.

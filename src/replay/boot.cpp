@@ -1,5 +1,5 @@
-// boot.cpp: hanoi-replay's start. Reads the script on stdin before any of the game's own static
-// initialisation (the move log is opened there), so a malformed script touches nothing.
+// boot.cpp: hanoi-replay's start. Reads the script on stdin before any of the game's own start-up
+// (the game opens its move log once its window is open), so a malformed script touches nothing.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +22,8 @@ constexpr int kWidth = 1300, kHeight = 700;
 constexpr const char *kUsage =
     "usage: hanoi-replay < SCRIPT > TRACE\n"
     "Runs Turnurile din Hanoi from its start on a virtual clock, with the input of the script on\n"
-    "standard input, and prints the trace of its graphics calls on standard output.\n"
+    "standard input, and prints the trace of its graphics calls on standard output. A snap FILE name\n"
+    "is UTF-8 without white space or control characters, and not the move log test.out.\n"
     "Exit status: 0 the game ended, 2 a malformed or unreadable script, 3 still running at the\n"
     "limit, 4 a snapshot never reached, 5 a snapshot not written, 6 the trace not written,\n"
     "7 the run failed (out of memory).\n";

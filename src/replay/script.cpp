@@ -121,6 +121,7 @@ struct Reading {
     int64_t last_time = 0;
     bool has_end = false;
     int64_t limit = 0;
+    int64_t line = 0; // the number of the line being read
 
     int64_t held() const { return static_cast<int64_t>(events.size() + snaps.size()); }
 };
@@ -219,6 +220,13 @@ std::string parse_line(const Fields &f, Reading &r, int64_t &time, bool &is_end)
         return "";
     }
     if (command == "snap") {
+        // Fields end at white space, so a name cannot hold any: the message shows the whole name.
+        if (f.count > 3) {
+            const std::string_view &last = f.at[f.count - 1];
+            const std::string_view name(f.at[2].data(),
+                                        static_cast<std::size_t>(last.data() + last.size() - f.at[2].data()));
+            return "the file name " + quoted(name) + " holds white space, which a snapshot's name may not";
+        }
         if (std::string wrong = f.need(3); !wrong.empty())
             return wrong;
         const std::string file(f.at[2]);
@@ -228,10 +236,10 @@ std::string parse_line(const Fields &f, Reading &r, int64_t &time, bool &is_end)
         if (!valid_utf8(file))
             return "the file name " + quoted(file) + " is not UTF-8";
         if (snapshot_file::same_file(file, kMoveLogFile))
-            return "the file name " + quoted(file) + " names the move log " + kMoveLogFile;
+            return names_the_log(file);
         if (static_cast<int64_t>(r.snaps.size()) >= r.limits.max_snaps)
             return "more than " + std::to_string(r.limits.max_snaps) + " snapshots, the most a script may hold";
-        r.snaps.push_back(Snap{time, file});
+        r.snaps.push_back(Snap{time, file, r.line});
         return "";
     }
     return "unknown command " + quoted(command);
@@ -266,13 +274,13 @@ std::string take_line(std::string_view text, Reading &r) {
 // -1 with a reason when the source fails.
 template <typename Read>
 bool parse(Read read, int width, int height, const Limits &limits, Script &out, std::string &error) {
-    Reading r{limits, width, height, {}, {}, 0, false, 0};
+    Reading r{limits, width, height, {}, {}, 0, false, 0, 1};
     std::string line;
     int64_t number = 1, bytes = 0;
     char buffer[1 << 16];
     const char *why = nullptr;
     const auto fail = [&](const std::string &what) {
-        error = "script line " + std::to_string(number) + ": " + what;
+        error = line_prefix(number) + what;
         return false;
     };
     const auto too_long = [&] { return fail("longer than " + std::to_string(limits.max_line) + " characters"); };
@@ -301,7 +309,7 @@ bool parse(Read read, int width, int height, const Limits &limits, Script &out, 
                 if (std::string wrong = take_line(line, r); !wrong.empty())
                     return fail(wrong);
                 line.clear();
-                ++number;
+                r.line = ++number;
             }
             if (bytes > limits.max_bytes)
                 return fail("the script is longer than " + std::to_string(limits.max_bytes) +
@@ -326,6 +334,12 @@ bool parse(Read read, int width, int height, const Limits &limits, Script &out, 
 }
 
 } // namespace
+
+std::string line_prefix(int64_t number) { return "script line " + std::to_string(number) + ": "; }
+
+std::string names_the_log(const std::string &file) {
+    return "the file name " + quoted(file) + " names the move log " + kMoveLogFile;
+}
 
 std::string shown(const std::string &field) {
     static const char kHex[] = "0123456789abcdef";

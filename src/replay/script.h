@@ -17,6 +17,7 @@ namespace replay {
 struct Snap {
     int64_t time = 0;
     std::string file;
+    int64_t line = 0; // the script's line that asks for it
 };
 
 struct Script {
@@ -41,6 +42,12 @@ bool parse_script(std::istream &in, int width, int height, Script &out, std::str
                   const Limits &limits = Limits{});
 bool parse_script(std::FILE *in, int width, int height, Script &out, std::string &error,
                   const Limits &limits = Limits{});
+
+// How a message about a script's line starts: "script line N: ".
+std::string line_prefix(int64_t number);
+
+// What is wrong with a snapshot's file name that names the move log.
+std::string names_the_log(const std::string &file);
 
 // A field of the script as error messages show it: at most 40 characters, then "...", with every
 // byte outside printable ASCII (and the backslash) written as \xNN.

@@ -11,7 +11,9 @@
 #include <utility>
 
 #include "bgi/framebuffer.h"
+#include "bgi/platform/snapshot_file.h"
 #include "bgi/trace.h"
+#include "game/move_log.h"
 #include "replay/png_write.h"
 
 namespace replay {
@@ -21,7 +23,8 @@ struct Run {
     std::vector<Snap> snaps;
     size_t next_snap = 0; // first snapshot not yet taken
     int64_t limit = 0;
-    bool ended = false; // the run has chosen its exit status; the exit check leaves it alone
+    bool log_checked = false; // the snapshots' names were held against the open move log
+    bool ended = false;       // the run has chosen its exit status; the exit check leaves it alone
     std::string *sink = nullptr;
 };
 
@@ -52,9 +55,23 @@ void take_snaps_until(int64_t time) {
     }
 }
 
+// The script's reader held every name against the move log, but a link the system does not show
+// (a dangling one, under wine) names a file only once the game's log has made it. So the names are
+// held against the log again once it is open, before the game's first step: one that names it ends
+// the run as the reader refuses it (the trace then holds the calls of the game's first moment).
+void check_names_against_the_log() {
+    Run &r = the_run();
+    r.log_checked = true;
+    for (std::size_t i = r.next_snap; i < r.snaps.size(); ++i)
+        if (snapshot_file::same_file(r.snaps[i].file, kMoveLogFile))
+            end_run(kMalformedScript, line_prefix(r.snaps[i].line) + names_the_log(r.snaps[i].file));
+}
+
 // The clock is about to reach time: the pictures due by then are taken; at the limit the run stops.
 void on_clock(int64_t time) {
     Run &r = the_run();
+    if (!r.log_checked && fout.is_open())
+        check_names_against_the_log();
     if (time >= r.limit) {
         take_snaps_until(r.limit);
         if (r.sink == nullptr && std::fflush(stdout) != 0)

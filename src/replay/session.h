@@ -10,7 +10,8 @@
 
 namespace replay {
 
-// Exit statuses besides 0 (the game ended) and 2 (a malformed or unreadable script).
+// Exit statuses besides 0 (the game ended).
+constexpr int kMalformedScript = 2; // a malformed or unreadable script
 constexpr int kStillRunning = 3;    // the clock reached the limit first
 constexpr int kSnapMissed = 4;      // the game ended before a snap line's time
 constexpr int kSnapFailed = 5;      // a snapshot could not be written

@@ -350,6 +350,7 @@ TEST_P(ArgumentsTest, HelpPrintsTheUsageAnythingElseIsRefused) {
     const std::string &usage = a.usage_on_stdout ? e.trace : e.err;
     EXPECT_EQ(usage.rfind("usage: hanoi-replay < SCRIPT > TRACE\n", 0), 0u);
     EXPECT_NE(usage.find("5 a snapshot not written, 6 the trace not written"), std::string::npos);
+    EXPECT_NE(usage.find("A snap FILE name\nis UTF-8 without white space or control characters"), std::string::npos);
     EXPECT_EQ(a.usage_on_stdout ? e.err : e.trace, "");
     EXPECT_FALSE(std::ifstream(work.path + "/test.out").good()) << "the game ran";
 }

@@ -78,6 +78,7 @@ TEST(GameMoveLogTest, EachLineReachesTheFileAsWritten) {
         {"Scrie_Total(0)", [] { Scrie_Total(0); }, "0\n"},
         {"Scrie_Total(63)", [] { Scrie_Total(63); }, "63\n"},
     };
+    fout.open();
     ASSERT_TRUE(fout.is_open());
     for (const Case &row : cases) {
         SCOPED_TRACE(row.call);

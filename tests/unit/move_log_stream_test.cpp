@@ -1,6 +1,7 @@
 // move_log_stream_test.cpp: the move log's stream in process: a file that cannot be written costs
 // one line on standard error, once, and later writes do nothing; a FIFO without a reader is not
-// waited for; two streams on one file append, so neither overwrites the other's lines.
+// waited for; the file is untouched until the stream is opened, and emptied once; two streams on
+// one file append, so neither overwrites the other's lines.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -40,6 +41,7 @@ class MoveLogStreamTest : public ::testing::Test {
 TEST_F(MoveLogStreamTest, AFailedWriteIsSaidOnceAndLaterWritesDoNothing) {
     testing::internal::CaptureStderr();
     LogStream log("/dev/full");
+    log.open();
     EXPECT_TRUE(log.is_open());
     log.write_line("1 3");
     log.write_line("1 2");
@@ -68,6 +70,7 @@ TEST_F(MoveLogStreamTest, AFileThatCannotBeOpenedIsSaidOnce) {
         c.prepare(file);
         testing::internal::CaptureStderr();
         LogStream log(file.c_str());
+        log.open();
         log.write_line("1 3");
         EXPECT_FALSE(log.is_open());
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
@@ -79,10 +82,16 @@ TEST_F(MoveLogStreamTest, TwoStreamsOnOneFileOverwriteNoLine) {
     const std::string file = path("test.out");
     std::ofstream(file) << "old line\n";
     LogStream first(file.c_str());
+    first.write_line("0");
+    EXPECT_EQ(contents(file), "old line\n") << "the log was touched before it was opened";
+    first.open();
     EXPECT_EQ(contents(file), "") << "the log starts empty";
     first.write_line("1 3");
     first.write_line("3 1");
+    first.open();
+    EXPECT_EQ(contents(file), "1 3\n3 1\n") << "a second open emptied the log";
     LogStream second(file.c_str()); // a second game starts: the log is emptied again
+    second.open();
     second.write_line("1 2");
     first.write_line("1 3");
     second.write_line("2 1");

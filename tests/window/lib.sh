@@ -79,10 +79,11 @@ click_window() {
 }
 
 # The game in the scratch directory, where it writes test.out; game_start is the moment it was started.
+# Arguments, if any, are a command that runs the game (env with its signal settings, say).
 start_game() {
     cd "$scratch" || fail "cannot enter $scratch"
     game_start=$(now_us)
-    "$HANOI" >game.out 2>game.err &
+    "$@" "$HANOI" >game.out 2>game.err &
     game_pid=$!
 }
 
@@ -167,10 +168,10 @@ EOF
     ) || fail "could not send WM_DELETE_WINDOW to window $wid"
 }
 
-# Starts the game and waits through the 7.1 s start-up until the menu's entries are up, in
-# LIGHTGRAY (211, 211, 211).
+# Starts the game (through the command given, if any) and waits through the 7.1 s start-up until
+# the menu's entries are up, in LIGHTGRAY (211, 211, 211).
 start_at_menu() {
-    start_game
+    start_game "$@"
     find_window
     wait_for_colour 335 270 640 60 d3d3d3 500 20 "the menu's entries"
 }

@@ -7,8 +7,9 @@
 #               it may not be mounted): the move log keeps whole lines only, with the system's
 #               reason, and a failed snapshot leaves the earlier file as it was and no other;
 #   names       UTF-8 snapshot names as the same bytes as on Linux, names that are not UTF-8 or
-#               that name the move log by a Windows spelling refused, names escaped in messages,
-#               and the usage that cannot be written.
+#               that name the move log by a Windows spelling or through a dangling link refused,
+#               names escaped in messages, a disk file named through the device namespace
+#               replaced whole, and the usage that cannot be written.
 # The Linux tool (HANOI_REPLAY) gives the expected standard error where both must agree.
 set -u -o pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -178,6 +179,30 @@ names() {
             fail "names: '$name' was not refused as the move log: status $(cat "$scratch/spell.status"), '$(cat "$scratch/spell.err")'"
         [ "$(cat "$scratch/spell/test.out")" = $'1 3\r' ] || fail "names: '$name' changed the log"
     done
+    # A disk file named through the device namespace (\\.\Z:\...) is replaced whole, as by any
+    # other name: none of the earlier, longer file's bytes stay; a real device (NUL) is written to.
+    local dev="$scratch/device"
+    mkdir -p "$dev"
+    head -c 60000 /dev/zero | tr '\0' x >"$dev/old.png"
+    printf '7500 snap \\\\.\\%s\\old.png\n7500 snap plain.png\n7500 snap \\\\.\\NUL\n9000 key q\n' \
+        "$(winepath -w "$dev")" >"$dev.script"
+    (cd "$dev" && wine "$HANOI_REPLAY_EXE" <"$dev.script" >/dev/null 2>"$dev.err"; echo $? >"$dev.status")
+    [ "$(cat "$dev.status")" = 0 ] || fail "names: the device-namespace run ended with status $(cat "$dev.status"): $(cat "$dev.err")"
+    cmp -s "$dev/old.png" "$dev/plain.png" ||
+        fail "names: \\\\.\\...\\old.png holds $(stat -c %s "$dev/old.png") bytes, not the $(stat -c %s "$dev/plain.png") of the picture"
+    [ "$(cd "$dev" && ls -A | tr '\n' ' ')" = "old.png plain.png test.out " ] ||
+        fail "names: the device-namespace run left $(cd "$dev" && ls -A | tr '\n' ' ')"
+    # A dangling symbolic link as the move log: a snapshot named as its target is refused with the
+    # Linux tool's status and message, and the link stays.
+    for how in linux wine; do
+        mkdir -p "$scratch/dangling-$how"
+        ln -s out.png "$scratch/dangling-$how/test.out"
+        run_in "$how" "$scratch/dangling-$how" $'# the link leads to out.png\n7500 snap out.png\n9000 key q\n'
+    done
+    [ "$(cat "$scratch/dangling-linux.status")" = 2 ] && cmp -s "$scratch/dangling-linux.err" "$scratch/dangling-wine.err" &&
+        cmp -s "$scratch/dangling-linux.status" "$scratch/dangling-wine.status" ||
+        fail "names: a dangling link as the log: status $(cat "$scratch/dangling-wine.status") under wine, '$(cat "$scratch/dangling-wine.err")'; on Linux $(cat "$scratch/dangling-linux.status"), '$(cat "$scratch/dangling-linux.err")'"
+    [ "$(readlink "$scratch/dangling-wine/test.out")" = out.png ] || fail "names: the dangling link was replaced under wine"
     # The usage on a full device.
     wine "$HANOI_REPLAY_EXE" --help >/dev/full 2>"$scratch/help.err"
     local status=$?

@@ -1,6 +1,6 @@
 // early_start.h: runs a function before any of the program's static objects are constructed, so
-// a tool linked with the game can act before the game's own start-up (the move log is opened
-// there). GCC and Clang, on every platform we build for, run constructors of priority 101 first.
+// a tool linked with the game can act before any of the game's own start-up. GCC and Clang, on
+// every platform we build for, run constructors of priority 101 first.
 #pragma once
 
 #if defined(__GNUC__) || defined(__clang__)

@@ -3,8 +3,8 @@
 // of each other's lines; opening never waits (a FIFO without a reader is refused); a line is
 // written whole or, where the file allows it, not at all. One implementation is linked:
 // posix/log_file.cpp (Linux, and node's file system in the web build) or win32/log_file.cpp. Called
-// by the game's move log alone (src/game/move_log.cpp): open before main, a write per line, close
-// at exit.
+// by the game's move log alone (src/game/move_log.cpp): open once the game's window is open, a
+// write per line, close at exit.
 #pragma once
 
 #include <cstddef>

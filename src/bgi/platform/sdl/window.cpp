@@ -5,6 +5,7 @@
 // OpenGL is loaded. The window opens at the core's start size for the desktop's scale; the player
 // may resize or maximise it, and the core scales the picture to fit. The clock is SDL's for both.
 #include <SDL.h>
+#include <semaphore.h>
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +43,15 @@ struct Window {
 };
 
 Window win;
-volatile std::sig_atomic_t hung_up = 0;
+
+// The signals that end a session as closing the window does: SIGHUP (the terminal closed, the
+// session ended), SIGTERM and SIGINT. Each that the game inherits ignored (nohup, a background job)
+// stays ignored. The handler sets the flag and posts the semaphore, the only calls it may make; a
+// thread of its own then wakes the game's wait with SDL_QUIT, so that a delay ends at once too.
+constexpr int kEndingSignals[] = {SIGHUP, SIGTERM, SIGINT};
+volatile std::sig_atomic_t signalled = 0;
+sem_t signal_posted;
+bool relayed = false; // the relay thread runs
 
 Button button_of(Uint8 sdl_button) {
     switch (sdl_button) {
@@ -145,7 +154,7 @@ char control_character(SDL_Keycode key) {
 
 void handle(const SDL_Event &event) {
     switch (event.type) {
-    case SDL_QUIT: // the frame's close button, or a signal that ends the session (see open)
+    case SDL_QUIT: // the frame's close button, or a signal that ends the session
         report_closed();
     case SDL_WINDOWEVENT:
         settle_frame();
@@ -180,9 +189,38 @@ void handle(const SDL_Event &event) {
     }
 }
 
-// SIGHUP (the terminal closed, the session ended) ends the game as closing its window does, at the
-// next poll or delay step; SDL itself turns SIGINT and SIGTERM into SDL_QUIT.
-extern "C" void on_hangup(int /*signal*/) { hung_up = 1; }
+extern "C" void on_ending_signal(int /*signal*/) {
+    signalled = 1;
+    if (relayed)
+        sem_post(&signal_posted);
+}
+
+int relay_ending_signal(void * /*unused*/) {
+    while (sem_wait(&signal_posted) != 0) {
+    }
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    return 0;
+}
+
+// Without the thread (no semaphore, no thread to be had) the flag is still seen at the next poll.
+void take_ending_signals() {
+    SDL_Thread *relay =
+        sem_init(&signal_posted, 0, 0) == 0 ? SDL_CreateThread(relay_ending_signal, "hanoi-signals", nullptr) : nullptr;
+    relayed = relay != nullptr;
+    SDL_DetachThread(relay);
+    for (const int signal : kEndingSignals) {
+        struct sigaction inherited {};
+        if (sigaction(signal, nullptr, &inherited) != 0 || inherited.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction handled {};
+        handled.sa_handler = on_ending_signal;
+        sigfillset(&handled.sa_mask);
+        handled.sa_flags = SA_RESTART;
+        sigaction(signal, &handled, nullptr);
+    }
+}
 
 // Brings r of the X11 window's software surface up to date (all of it after a failure); SDL's result.
 int show_surface(Rect r) {
@@ -236,6 +274,8 @@ bool open_on(const char *drivers) {
 } // namespace
 
 void open(int width, int height) {
+    // The ending signals are the backend's own (take_ending_signals), SIGINT and SIGTERM too.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     win.area_width = width;
     win.area_height = height;
     // Window systems only: with no display to reach, SDL would otherwise settle for an invisible
@@ -254,7 +294,7 @@ void open(int width, int height) {
     }
     if (!open_on("x11"))
         report_open_failed(SDL_GetError());
-    std::signal(SIGHUP, on_hangup);
+    take_ending_signals();
     // Motion would only wake the waits; the game reads positions of presses and releases alone.
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     SDL_StartTextInput();
@@ -271,7 +311,7 @@ uint64_t tick_rate() {
 void pump() {
     if (win.wayland)
         return wayland::pump();
-    if (hung_up != 0)
+    if (signalled != 0)
         report_closed();
     SDL_Event event;
     while (SDL_PollEvent(&event))

@@ -88,16 +88,21 @@ bool replace(const std::string &path, const void *bytes, std::size_t size, std::
     std::size_t last = 0;
     if (!full_path(path, target, last))
         return failed(reason, std::strerror(ENOENT));
-    // A device (NUL, CON, a COM port) takes the bytes as they come.
+    // A device (NUL, CON, a COM port) takes the bytes as they come. The device namespace names disk
+    // files too (\\.\C:\folder\name), which are replaced below like any other file.
     if (target.rfind(L"\\\\.\\", 0) == 0) {
         const HANDLE device = CreateFileW(target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
                                           FILE_ATTRIBUTE_NORMAL, nullptr);
-        DWORD error = 0;
-        if (device == INVALID_HANDLE_VALUE)
-            return failed(reason, win32::system_reason(GetLastError()));
-        const bool ok = write_all(device, bytes, size, error);
-        CloseHandle(device);
-        return ok || failed(reason, win32::system_reason(error));
+        DWORD error = GetLastError();
+        if (device == INVALID_HANDLE_VALUE && error != ERROR_FILE_NOT_FOUND)
+            return failed(reason, win32::system_reason(error));
+        if (device != INVALID_HANDLE_VALUE && GetFileType(device) != FILE_TYPE_DISK) {
+            const bool ok = write_all(device, bytes, size, error);
+            CloseHandle(device);
+            return ok || failed(reason, win32::system_reason(error));
+        }
+        if (device != INVALID_HANDLE_VALUE)
+            CloseHandle(device);
     }
     const DWORD attributes = GetFileAttributesW(target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
