@@ -22,7 +22,8 @@ namespace {
 
 // The colour awaited, or -1 for any presentation.
 long colour() {
-    static const long awaited = std::getenv("HANOI_PROBE_COLOUR") ? std::strtol(std::getenv("HANOI_PROBE_COLOUR"), nullptr, 16) : -1;
+    static const long awaited =
+        std::getenv("HANOI_PROBE_COLOUR") ? std::strtol(std::getenv("HANOI_PROBE_COLOUR"), nullptr, 16) : -1;
     return awaited;
 }
 
@@ -65,7 +66,7 @@ struct Pixels {
 };
 std::map<void *, const char *> pools; // a pool's memory as the probe mapped it
 std::map<void *, Pixels> window_buffers;
-std::map<void *, void *> shown_buffer; // per surface, the window buffer last attached (or none)
+std::map<void *, void *> shown_buffer;   // per surface, the window buffer last attached (or none)
 std::map<void *, wl_argument[4]> damage; // per surface, the damage of the next commit
 
 bool shows_colour(void *surface) {
@@ -79,7 +80,8 @@ bool shows_colour(void *surface) {
         return false;
     const wl_argument *d = damage[surface];
     const long x = std::max(0, d[0].i), y = std::max(0, d[1].i);
-    return shows_colour(p.pixels, p.pitch, x, y, std::min<long>(d[2].i, p.width - x), std::min<long>(d[3].i, p.height - y));
+    return shows_colour(p.pixels, p.pitch, x, y, std::min<long>(d[2].i, p.width - x),
+                        std::min<long>(d[3].i, p.height - y));
 }
 
 bool is(wl_proxy *proxy, const char *interface) { return std::strcmp(wl_proxy_get_class(proxy), interface) == 0; }
@@ -114,8 +116,9 @@ extern "C" wl_proxy *wl_proxy_marshal_array_flags(wl_proxy *proxy, uint32_t opco
         pools[result] = mapped;
     if (pool && opcode == kCreateBuffer && args[2].i >= kMinWidth) {
         const char *base = pools.count(proxy) != 0 ? pools[proxy] : nullptr;
-        window_buffers[result] = Pixels{base != nullptr ? reinterpret_cast<const uint32_t *>(base + args[1].i) : nullptr,
-                                        args[2].i, args[3].i, args[4].i / 4};
+        window_buffers[result] =
+            Pixels{base != nullptr ? reinterpret_cast<const uint32_t *>(base + args[1].i) : nullptr, args[2].i,
+                   args[3].i, args[4].i / 4};
     }
     if (commit)
         stamp();

@@ -83,7 +83,7 @@ measure_wayland_menu() {
         for _ in 1 2 3; do
             sleep 6
             SWAYSOCK=$(compgen -G "$session_dir/run/sway-ipc.*.sock" | head -1) \
-                "$build/bench/click_latency" "$probe" 1 2 "$win_x" "$win_y" | awk '{print "wayland_click_after_idle_scale2_ms", $7}'
+                "$build/bench/click_latency" "$probe" 1 1 "$win_x" "$win_y" | awk '{print "wayland_click_after_idle_scale2_ms", $7}'
         done
     fi
     stop_game

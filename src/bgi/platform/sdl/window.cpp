@@ -175,7 +175,8 @@ void handle(const SDL_Event &event) {
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        report_button(button_of(event.button.button), event.type == SDL_MOUSEBUTTONDOWN, event.button.x, event.button.y);
+        report_button(button_of(event.button.button), event.type == SDL_MOUSEBUTTONDOWN, event.button.x,
+                      event.button.y);
         break;
     case SDL_TEXTINPUT:
         for (const char *ch = event.text.text; *ch != '\0'; ++ch)
@@ -283,7 +284,8 @@ void open(int width, int height) {
     // SDL_VIDEODRIVER asks for it), so that a missing display gives one message; where it fails,
     // X11 is tried if there is an X display. SDL_VIDEODRIVER set in the environment still wins.
     const char *driver = std::getenv("SDL_VIDEODRIVER");
-    const bool wayland = driver != nullptr ? std::strncmp(driver, "wayland", 7) == 0 : std::getenv("WAYLAND_DISPLAY") != nullptr;
+    const bool wayland =
+        driver != nullptr ? std::strncmp(driver, "wayland", 7) == 0 : std::getenv("WAYLAND_DISPLAY") != nullptr;
     if (wayland) {
         std::string reason;
         win.wayland = wayland::open(width, height, reason);

@@ -4,11 +4,11 @@
 // second buffer is never touched. Where the compositor holds the buffer shown (until the next one
 // comes), the game draws into the other one, brought up to date with what changed since that one
 // was shown: as soon as it is released (also while the game sleeps), or before the game sleeps,
-// so that the copy is seldom left for the next picture to wait on. Once the game has shown
-// nothing new for a while, the pages of the buffer not shown are given back, to be filled again
-// by the next picture. Each buffer is at the window's size in device pixels, under the buffer
-// scale of its outputs or, at a fractional scale, a viewport of the window's size, so that the
-// compositor shows it as it is; only the changed rectangle is damaged.
+// so that the copy is seldom left for the next picture to wait on. Once the picture and the
+// pointer have rested for half a second, that other buffer gives its pages back, to have them
+// again as soon as the pointer moves (a click is coming) or else for the next picture. Each buffer is at the
+// window's size in device pixels, under the buffer scale of its outputs or, at a fractional scale, a viewport of the
+// window's size, so that the compositor shows it as it is; only the changed rectangle is damaged.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -24,7 +24,7 @@ namespace bgi::platform::wayland {
 namespace {
 
 // How long the picture must stay unchanged before the buffer not shown gives its pages back.
-constexpr int64_t kIdleUs = 5000000;
+constexpr int64_t kSettledUs = 500000;
 
 Rect unite(Rect a, Rect b) {
     if (a.empty())
@@ -106,7 +106,8 @@ bool advise_pages(const Buffer &b, int advice) {
     const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     const auto start = reinterpret_cast<std::uintptr_t>(b.pixels);
     const std::uintptr_t first = (start + page - 1) / page * page;
-    const std::uintptr_t end = (start + static_cast<std::size_t>(state.buffer_width) * state.buffer_height * 4) / page * page;
+    const std::uintptr_t end =
+        (start + static_cast<std::size_t>(state.buffer_width) * state.buffer_height * 4) / page * page;
     return end > first && madvise(reinterpret_cast<void *>(first), end - first, advice) == 0;
 }
 
@@ -175,20 +176,34 @@ bool buffers_show(Rect r) {
     b.stale = Rect{};
     other.stale = unite(other.stale, r);
     state.front = state.drawn;
-    state.shown_us = now_us();
+    state.rest_from_us = now_us();
     if (wl_display_flush(state.display) < 0 && errno != EAGAIN)
         return fail("the connection to the Wayland compositor failed");
     return true;
 }
 
-void buffers_prepare() {
+int64_t buffers_settle(bool resting) {
     if (state.memory == nullptr)
-        return;
+        return -1;
     Buffer &back = state.buffers[1 - state.front];
-    if (now_us() - state.shown_us < kIdleUs)
+    if (back.given_back || back.busy)
+        return -1;
+    const int64_t left = state.rest_from_us + kSettledUs - now_us();
+    if (left > 0 || !resting) {
         catch_up(back);
-    else if (!back.busy && !back.given_back)
-        give_back(back);
+        return resting ? left : -1;
+    }
+    give_back(back);
+    return -1;
+}
+
+void buffers_wake() {
+    state.rest_from_us = now_us();
+    Buffer &back = state.buffers[1 - state.front];
+    if (state.memory != nullptr && back.given_back && state.buffers[state.front].busy) {
+        take_back(back);
+        catch_up(back);
+    }
 }
 
 void free_buffers() {

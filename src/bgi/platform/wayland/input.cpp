@@ -31,7 +31,8 @@ void set_cursor() {
         state.cursor_theme = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), units * scale, state.shm);
         state.cursor_scale = scale;
     }
-    wl_cursor *cursor = state.cursor_theme != nullptr ? wl_cursor_theme_get_cursor(state.cursor_theme, "left_ptr") : nullptr;
+    wl_cursor *cursor =
+        state.cursor_theme != nullptr ? wl_cursor_theme_get_cursor(state.cursor_theme, "left_ptr") : nullptr;
     if (cursor == nullptr || cursor->image_count == 0)
         return;
     wl_cursor_image *image = cursor->images[0];
@@ -42,7 +43,8 @@ void set_cursor() {
     wl_surface_damage(state.cursor_surface, 0, 0, INT32_MAX, INT32_MAX);
     wl_surface_commit(state.cursor_surface);
     wl_pointer_set_cursor(state.pointer, state.pointer_serial, state.cursor_surface,
-                          static_cast<int32_t>(image->hotspot_x) / scale, static_cast<int32_t>(image->hotspot_y) / scale);
+                          static_cast<int32_t>(image->hotspot_x) / scale,
+                          static_cast<int32_t>(image->hotspot_y) / scale);
 }
 
 void on_pointer_enter(void * /*data*/, wl_pointer * /*pointer*/, uint32_t serial, wl_surface *surface, wl_fixed_t x,
@@ -53,6 +55,7 @@ void on_pointer_enter(void * /*data*/, wl_pointer * /*pointer*/, uint32_t serial
     state.pointer_y = wl_fixed_to_double(y);
     if (state.pointer_on_window)
         set_cursor();
+    buffers_wake();
 }
 
 void on_pointer_leave(void * /*data*/, wl_pointer * /*pointer*/, uint32_t /*serial*/, wl_surface * /*surface*/) {
@@ -62,6 +65,7 @@ void on_pointer_leave(void * /*data*/, wl_pointer * /*pointer*/, uint32_t /*seri
 void on_motion(void * /*data*/, wl_pointer * /*pointer*/, uint32_t /*time*/, wl_fixed_t x, wl_fixed_t y) {
     state.pointer_x = wl_fixed_to_double(x);
     state.pointer_y = wl_fixed_to_double(y);
+    buffers_wake();
 }
 
 Button button_of(uint32_t code) {
@@ -99,9 +103,8 @@ void on_axis_stop(void *, wl_pointer *, uint32_t, uint32_t) {}
 void on_axis_discrete(void *, wl_pointer *, uint32_t, int32_t) {}
 
 // The seat is bound at version 5 at most: no high-resolution wheel.
-const wl_pointer_listener pointer_listener{on_pointer_enter, on_pointer_leave, on_motion,      on_button,
-                                           on_axis,          on_frame,         on_axis_source, on_axis_stop,
-                                           on_axis_discrete, nullptr};
+const wl_pointer_listener pointer_listener{on_pointer_enter, on_pointer_leave, on_motion,    on_button,        on_axis,
+                                           on_frame,         on_axis_source,   on_axis_stop, on_axis_discrete, nullptr};
 
 void free_keymap() {
     if (state.keys != nullptr)

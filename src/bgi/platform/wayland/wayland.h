@@ -7,6 +7,7 @@
 
 #include <wayland-client.h>
 
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,8 +55,8 @@ struct Event {
 struct Buffer {
     wl_buffer *buffer = nullptr;
     uint32_t *pixels = nullptr;
-    bool busy = false; // the compositor has not released it
-    Rect stale;        // where it lacks the picture shown last (a bounding box)
+    bool busy = false;       // the compositor has not released it
+    Rect stale;              // where it lacks the picture shown last (a bounding box)
     bool given_back = false; // its pages are the system's again
 };
 
@@ -80,13 +81,13 @@ struct State {
     wp_viewport *viewport = nullptr;
     wp_fractional_scale_v1 *fractional = nullptr;
     int area_width = 0, area_height = 0;
-    int width = 0, height = 0;             // the window's size in the compositor's units
-    int fractional_scale = 0;              // the compositor's preferred scale in 120ths; 0 when none
-    bool configured = false;               // the first configure has come
-    uint32_t configure_serial = 0;         // of a configure not yet acknowledged; 0 when none
+    int width = 0, height = 0;     // the window's size in the compositor's units
+    int fractional_scale = 0;      // the compositor's preferred scale in 120ths; 0 when none
+    bool configured = false;       // the first configure has come
+    uint32_t configure_serial = 0; // of a configure not yet acknowledged; 0 when none
     int configure_width = 0, configure_height = 0;
     int reported_width = 0, reported_height = 0;
-    std::string failure;                   // why the window failed, once it has
+    std::string failure; // why the window failed, once it has
 
     // The pixels.
     Buffer buffers[2];
@@ -95,8 +96,8 @@ struct State {
     int buffer_width = 0, buffer_height = 0; // as the buffers were made
     int committed_scale = 1;                 // the surface's buffer scale
     int opaque_width = 0, opaque_height = 0; // the surface's opaque region
-    int front = 0, drawn = 0; // the buffer last shown, the one last handed out
-    int64_t shown_us = 0;     // when a picture was last shown
+    int front = 0, drawn = 0;                // the buffer last shown, the one last handed out
+    int64_t rest_from_us = 0;                // when a picture was last shown or the pointer moved
 
     // Input.
     wl_seat *seat = nullptr;
@@ -114,15 +115,17 @@ struct State {
     xkb_state *keys = nullptr;
 
     std::vector<Event> events;
-    int wake_pipe[2] = {-1, -1}; // written by the signal handler, to end a wait
+    volatile std::sig_atomic_t ended = 0; // an ending signal came
+    bool lost = false;                    // the connection to the compositor failed
+    int wake_pipe[2] = {-1, -1};          // written by the signal handler, to end a wait
 };
 
 extern State state;
 
 // window.cpp
-int window_scale();             // the buffer scale the window's outputs ask for (at least 1)
+int window_scale();               // the buffer scale the window's outputs ask for (at least 1)
 void canvas_size(int &w, int &h); // the canvas for the window's size now, in pixels
-bool fail(const char *reason);  // records the reason (the first one), false
+bool fail(const char *reason);    // records the reason (the first one), false
 
 // shell.cpp: the toplevel, through xdg-shell with the compositor's frame or through libdecor.
 bool open_shell(int min_width, int min_height);
@@ -137,7 +140,12 @@ void close_input();
 // buffers.cpp
 Canvas buffers_canvas(int width, int height);
 bool buffers_show(Rect r);
-void buffers_prepare();
+// Before and during a wait: brings the buffer to be drawn into next up to date, or, resting (the
+// game waits for the player), once the picture has settled gives its pages back; the microseconds
+// until it settles, -1 when there is nothing to wait for.
+int64_t buffers_settle(bool resting);
+// The pointer moved: a buffer that gave its pages back, needed for the next picture, has them again.
+void buffers_wake();
 void free_buffers();
 
 } // namespace bgi::platform::wayland

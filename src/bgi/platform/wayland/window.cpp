@@ -13,6 +13,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "bgi/platform/wayland/wayland.h"
@@ -30,11 +31,8 @@ namespace {
 // The window manager's frame as guessed, in the compositor's units: a title bar and thin borders.
 constexpr int kFrameTopGuess = 32, kFrameSideGuess = 4;
 
-volatile std::sig_atomic_t ended = 0; // a signal asked the game to end
-bool lost = false;                    // the connection to the compositor failed
-
 extern "C" void on_signal(int /*signal*/) {
-    ended = 1;
+    state.ended = 1;
     const int saved = errno;
     [[maybe_unused]] const ssize_t written = write(state.wake_pipe[1], "", 1);
     errno = saved;
@@ -111,7 +109,8 @@ void on_global(void * /*data*/, wl_registry *registry, uint32_t name, const char
 }
 
 void on_global_remove(void * /*data*/, wl_registry * /*registry*/, uint32_t name) {
-    auto output = std::find_if(state.outputs.begin(), state.outputs.end(), [&](const Output &o) { return o.name == name; });
+    auto output =
+        std::find_if(state.outputs.begin(), state.outputs.end(), [&](const Output &o) { return o.name == name; });
     if (output != state.outputs.end()) {
         if (wl_proxy_get_version(reinterpret_cast<wl_proxy *>(output->output)) >= WL_OUTPUT_RELEASE_SINCE_VERSION)
             wl_output_release(output->output);
@@ -161,30 +160,30 @@ Size start_size_for(int width, int height) {
 // Reads and dispatches what the compositor sends within timeout_ms (0: what has come already).
 // A failed connection is remembered for pump to report.
 void dispatch(int timeout_ms) {
-    if (lost)
+    if (state.lost)
         return;
     while (wl_display_prepare_read(state.display) != 0)
         if (wl_display_dispatch_pending(state.display) < 0) {
-            lost = true;
+            state.lost = true;
             return;
         }
     if (wl_display_flush(state.display) < 0 && errno != EAGAIN) {
         wl_display_cancel_read(state.display);
-        lost = true;
+        state.lost = true;
         return;
     }
     pollfd fds[2] = {{wl_display_get_fd(state.display), POLLIN, 0}, {state.wake_pipe[0], POLLIN, 0}};
     const int ready = poll(fds, state.wake_pipe[0] >= 0 ? 2 : 1, timeout_ms);
     if (ready > 0 && (fds[0].revents & POLLIN) != 0) {
         if (wl_display_read_events(state.display) < 0)
-            lost = true;
+            state.lost = true;
     } else {
         wl_display_cancel_read(state.display);
         if (ready > 0 && (fds[0].revents & (POLLERR | POLLHUP)) != 0)
-            lost = true;
+            state.lost = true;
     }
-    if (!lost && wl_display_dispatch_pending(state.display) < 0)
-        lost = true;
+    if (!state.lost && wl_display_dispatch_pending(state.display) < 0)
+        state.lost = true;
     if (ready > 0 && (fds[1].revents & POLLIN) != 0) {
         char drained[16];
         while (read(state.wake_pipe[0], drained, sizeof drained) > 0) {
@@ -196,7 +195,7 @@ void dispatch(int timeout_ms) {
 bool reportable() {
     int width = 0, height = 0;
     canvas_size(width, height);
-    return ended != 0 || lost || !state.events.empty() || state.configure_serial != 0 ||
+    return state.ended != 0 || state.lost || !state.events.empty() || state.configure_serial != 0 ||
            width != state.reported_width || height != state.reported_height;
 }
 
@@ -314,7 +313,8 @@ bool open(int width, int height, std::string &reason) {
         wl_surface_add_listener(state.surface, &surface_listener, nullptr);
         if (state.viewporter != nullptr && state.fractional_manager != nullptr) {
             state.viewport = wp_viewporter_get_viewport(state.viewporter, state.surface);
-            state.fractional = wp_fractional_scale_manager_v1_get_fractional_scale(state.fractional_manager, state.surface);
+            state.fractional =
+                wp_fractional_scale_manager_v1_get_fractional_scale(state.fractional_manager, state.surface);
             wp_fractional_scale_v1_add_listener(state.fractional, &fractional_listener, nullptr);
         }
         const Size size = start_size_for(width, height);
@@ -335,11 +335,13 @@ bool open(int width, int height, std::string &reason) {
 
 void pump() {
     dispatch(0);
-    if (ended != 0)
+    if (state.ended != 0)
         report_closed();
-    if (lost) {
+    if (state.lost) {
+        // As an X11 window's game ends when its display goes away: status 1, the log complete.
         std::fprintf(stderr, "hanoi: the connection to the Wayland compositor was lost\n");
-        report_closed();
+        close();
+        std::exit(1);
     }
     acknowledge_configure();
     report_size();
@@ -359,22 +361,29 @@ void pump() {
     }
 }
 
-void wait_event(int timeout_ms) {
-    if (timeout_ms <= 0)
-        return;
-    wait_until(now_us() + static_cast<int64_t>(timeout_ms) * 1000);
-}
+namespace {
 
-void wait_until(int64_t deadline_us) {
-    buffers_prepare();
+// Waits until pump has something to report or deadline_us. Waiting for the player (resting), the
+// picture may settle meanwhile; a delay ends in a new picture.
+void wait_for(int64_t deadline_us, bool resting) {
     while (!reportable()) {
-        const int64_t left = deadline_us - now_us();
+        const int64_t settle = buffers_settle(resting), left = deadline_us - now_us();
         if (left <= 0)
             return;
+        const int64_t until = settle >= 0 ? std::min(settle, left) : left;
         // Whole milliseconds, rounded up: the wait never ends early and never spins.
-        dispatch(static_cast<int>(std::min<int64_t>((left + 999) / 1000, 1 << 30)));
+        dispatch(static_cast<int>(std::min<int64_t>((until + 999) / 1000, 1 << 30)));
     }
 }
+
+} // namespace
+
+void wait_event(int timeout_ms) {
+    if (timeout_ms > 0)
+        wait_for(now_us() + static_cast<int64_t>(timeout_ms) * 1000, true);
+}
+
+void wait_until(int64_t deadline_us) { wait_for(deadline_us, false); }
 
 Canvas canvas() {
     int width = 0, height = 0;
