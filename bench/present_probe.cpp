@@ -22,8 +22,10 @@ namespace {
 
 // The colour awaited, or -1 for any presentation.
 long colour() {
-    static const long awaited =
-        std::getenv("HANOI_PROBE_COLOUR") ? std::strtol(std::getenv("HANOI_PROBE_COLOUR"), nullptr, 16) : -1;
+    static const long awaited = [] {
+        const char *hex = std::getenv("HANOI_PROBE_COLOUR");
+        return hex != nullptr ? std::strtol(hex, nullptr, 16) : -1L;
+    }();
     return awaited;
 }
 

@@ -104,11 +104,11 @@ int free_buffer() {
 // The whole pages within buffer b, with advice for them: true when taken.
 bool advise_pages(const Buffer &b, int advice) {
     const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    const auto start = reinterpret_cast<std::uintptr_t>(b.pixels);
-    const std::uintptr_t first = (start + page - 1) / page * page;
-    const std::uintptr_t end =
-        (start + static_cast<std::size_t>(state.buffer_width) * state.buffer_height * 4) / page * page;
-    return end > first && madvise(reinterpret_cast<void *>(first), end - first, advice) == 0;
+    auto *start = reinterpret_cast<char *>(b.pixels);
+    const std::size_t size = static_cast<std::size_t>(state.buffer_width) * state.buffer_height * 4;
+    const std::size_t skip = (page - reinterpret_cast<std::uintptr_t>(start) % page) % page;
+    const std::size_t length = size > skip ? (size - skip) / page * page : 0;
+    return length > 0 && madvise(start + skip, length, advice) == 0;
 }
 
 // The pages of buffer b given back to the system; it lacks the whole picture then.

@@ -114,8 +114,8 @@ bool open_libdecor(int min_width, int min_height) {
 } // namespace
 
 bool open_shell(int min_width, int min_height) {
-    const bool prefer_libdecor = std::getenv("SDL_VIDEO_WAYLAND_PREFER_LIBDECOR") != nullptr &&
-                                 std::getenv("SDL_VIDEO_WAYLAND_PREFER_LIBDECOR")[0] == '1';
+    const char *prefer = std::getenv("SDL_VIDEO_WAYLAND_PREFER_LIBDECOR");
+    const bool prefer_libdecor = prefer != nullptr && prefer[0] == '1';
     if (state.decoration_manager != nullptr && !prefer_libdecor)
         return open_xdg(min_width, min_height);
     return open_libdecor(min_width, min_height);

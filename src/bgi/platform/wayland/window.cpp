@@ -303,7 +303,8 @@ bool open(int width, int height, std::string &reason) {
     state.registry = wl_display_get_registry(state.display);
     wl_registry_add_listener(state.registry, &registry_listener, nullptr);
     // The globals, then what the outputs and the seat say of themselves.
-    bool ok = wl_display_roundtrip(state.display) >= 0 && wl_display_roundtrip(state.display) >= 0;
+    bool ok = wl_display_roundtrip(state.display) >= 0;
+    ok = ok && wl_display_roundtrip(state.display) >= 0;
     if (!ok)
         fail("the Wayland compositor does not answer");
     else if (state.compositor == nullptr || state.shm == nullptr || state.wm_base == nullptr)
