@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # output_scale_test.sh: the output's scale changed under the Wayland window, which stays where it is.
 # Scale 1 to 2: the window at once redraws at 2600 x 1400 pixels, the menu doubled pixel for pixel;
-# back to 1: the menu exactly, 1300 x 700; and a click on ">> PLAY" lands there.
+# back to 1: the menu exactly, 1300 x 700; and a click on ">> PLAY" lands there. (On the chooser,
+# Ctrl+C types nothing.)
 # shellcheck source=tests/wayland/lib.sh
 source "$(dirname "$0")/lib.sh"
 
@@ -43,5 +44,10 @@ wait_for_picture "$scratch/menu.png" 5 "the menu exactly after the output's scal
 echo "scale 2 to 1 in place: the menu exactly"
 click 400 420
 wait_for_colour 200 150 100 100 d3d3d3 200 5 "the disk-count chooser's digits after a click on PLAY"
+# Ctrl+C types no character, as in the X11 window: the chooser, which a typed key would end, stays.
+type_keys -M ctrl c -m ctrl
+wait_game_idle 10 "Ctrl+C on the chooser"
+count_colour 200 150 100 100 d3d3d3
+((colour_count >= 200)) || fail "expected the chooser still shown after Ctrl+C, saw $colour_count digit pixels"
 close_and_check "chooser" ""
 echo "PASS"

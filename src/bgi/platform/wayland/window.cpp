@@ -172,8 +172,11 @@ void dispatch(int timeout_ms) {
         state.lost = true;
         return;
     }
-    pollfd fds[2] = {{wl_display_get_fd(state.display), POLLIN, 0}, {state.wake_pipe[0], POLLIN, 0}};
-    const int ready = poll(fds, state.wake_pipe[0] >= 0 ? 2 : 1, timeout_ms);
+    // A descriptor of -1 is left out by poll.
+    pollfd fds[3] = {{wl_display_get_fd(state.display), POLLIN, 0},
+                     {state.wake_pipe[0], POLLIN, 0},
+                     {state.repeat_timer, POLLIN, 0}};
+    const int ready = poll(fds, 3, timeout_ms);
     if (ready > 0 && (fds[0].revents & POLLIN) != 0) {
         if (wl_display_read_events(state.display) < 0)
             state.lost = true;
@@ -189,6 +192,8 @@ void dispatch(int timeout_ms) {
         while (read(state.wake_pipe[0], drained, sizeof drained) > 0) {
         }
     }
+    if (ready > 0 && (fds[2].revents & POLLIN) != 0)
+        repeat_keys();
 }
 
 // Whether pump has something to report.
