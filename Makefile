@@ -17,7 +17,7 @@ DESTDIR ?=
 # wrong, and the game).
 CMAKE_FLAGS = -DHANOI_WERROR=ON -DCMAKE_RULE_MESSAGES=OFF -DCMAKE_TARGET_MESSAGES=OFF
 
-.PHONY: all deps deps-run configure configure-all build build-all asan web serve windows run test test-install bench soak fuzz screenshots install package format lint clean
+.PHONY: all deps deps-run configure configure-all build build-all asan web serve windows run test test-install test-fresh bench soak fuzz screenshots install package format lint clean
 
 all: build
 
@@ -27,7 +27,8 @@ deps:
 deps-run:
 	@bash scripts/install-deps.sh run
 
-# A first configure without the test packages leaves the tests out; configure-all puts them in.
+# configure leaves the tests out, whatever is installed; configure-all puts them in, and later
+# configures keep them (the cache holds BUILD_TESTING).
 # Installed, the programs go where Debian keeps games.
 configure: deps-run
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DHANOI_GAMES_DIR=games >/dev/null
@@ -43,12 +44,15 @@ build-all: configure-all
 	@cmake --build $(BUILD) -j $(JOBS)
 
 asan: deps
-	@cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DHANOI_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DHANOI_SANITIZE=ON -DBUILD_TESTING=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 # The game as a static site in $(WEB_BUILD) (emscripten; emcc finds its node modules through NODE_PATH).
+# Emscripten's CMake toolchain named directly: emcmake would print its command line every time.
+EMSCRIPTEN_TOOLCHAIN = $(shell em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake
 web: deps
-	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake -S . -B $(WEB_BUILD) $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=$(EMSCRIPTEN_TOOLCHAIN) \
+	  -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 
 serve: web
@@ -63,7 +67,7 @@ tests/browser/node_modules/.package-lock.json: tests/browser/package-lock.json
 # wine against the Linux build's replay tool.
 windows: deps
 	@cmake -S . -B $(WINDOWS_BUILD) $(CMAKE_FLAGS) --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-	  -DHANOI_LINUX_BUILD=$(abspath $(BUILD)) >/dev/null
+	  -DHANOI_LINUX_BUILD=$(abspath $(BUILD)) -DBUILD_TESTING=ON >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
 run: build
@@ -82,6 +86,12 @@ test: build-all asan web windows tests/browser/node_modules/.package-lock.json
 test-install: build-all
 	@[ "$$(id -u)" -eq 0 ] || { echo "make test-install installs the package system-wide: run it as root"; exit 1; }
 	cd $(BUILD) && ctest --output-on-failure -L install
+
+# The README's set-up on pristine Debian 12 roots (mmdebstrap), each route as a newcomer runs it; as
+# root. The replay tool built here draws the menu every root's build must match.
+test-fresh: deps build
+	@[ "$$(id -u)" -eq 0 ] || { echo "make test-fresh builds Debian roots: run it as root"; exit 1; }
+	@bash scripts/test-fresh.sh $(BUILD)
 
 soak: asan
 	bash tests/monkey/soak.sh $(ASAN_BUILD)

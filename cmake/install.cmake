@@ -8,6 +8,10 @@ include(GNUInstallDirs)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
+# Installing, and so packaging, takes the game and the replay tool as built (the Makefile's install
+# and package rules build them first), not every target: a build with the tests does not build them.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 # Debian installs games in games/ beside bin/ (in its users' PATH): the Makefile's builds say so.
 set(HANOI_GAMES_DIR ${CMAKE_INSTALL_BINDIR} CACHE STRING "Where hanoi and hanoi-replay are installed, under the prefix")
 install(TARGETS hanoi hanoi-replay RUNTIME DESTINATION ${HANOI_GAMES_DIR})

@@ -17,15 +17,17 @@ run_packages=(
   libwayland-client0 libwayland-cursor0 libxkbcommon0
   libdecor-0-0 libdecor-0-plugin-1-cairo
 )
+# chromium-sandbox lets Chromium run as a user where it cannot make a user namespace of its own
+# (in a chroot, or where the kernel forbids it).
 test_packages=(
   file libxtst-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format clang-tidy
   xvfb xauth xdotool imagemagick x11-utils python3 desktop-file-utils libglib2.0-bin
-  appstream lintian apngasm
+  appstream lintian apngasm mmdebstrap
   openbox x11-xserver-utils
   sway grim wtype wayvnc weston
-  emscripten nodejs chromium
+  emscripten nodejs chromium chromium-sandbox
   g++-mingw-w64-x86-64 wine wine64 zip unzip iproute2
 )
 

@@ -22,7 +22,7 @@ async function sha256(body) {
 // where the file has not changed), or else the network's, checked.
 async function fetchChecked(name) {
   for (const key of [CACHE, ...(await caches.keys()).filter((key) => key.startsWith('hanoi-') && key !== CACHE)]) {
-    const copy = (await caches.has(key)) && (await (await caches.open(key)).match(address(name)));
+    const copy = await caches.match(address(name), { cacheName: key });
     if (copy && (await sha256(await copy.clone().arrayBuffer())) === FILES[name]) return copy;
   }
   const response = await fetch(new Request(`${address(name)}?v=${BUILD}`, { cache: 'reload' }));
@@ -58,8 +58,8 @@ self.addEventListener('fetch', (event) => {
   if (!Object.prototype.hasOwnProperty.call(FILES, name)) return;
   const build = url.searchParams.get('v') || BUILD;
   event.respondWith((async () => {
-    const key = `hanoi-${build}`;
-    const copy = (await caches.has(key)) && (await (await caches.open(key)).match(address(name)));
+    // A lookup by name, never caches.open, which would make anew a cache the page has just dropped.
+    const copy = await caches.match(address(name), { cacheName: `hanoi-${build}` });
     if (copy) return copy;
     if (build !== BUILD) return new Response(null, { status: 410, statusText: 'Another build' });
     return fetch(event.request);

@@ -99,6 +99,15 @@ class GamePage {
 
   async click(x, y, button = 'left') { await this.clickAt(this.at(x, y), button); }
 
+  // Left clicks at the drawing-area points [x, y] in turn, each once the game has taken the one
+  // before and waits for input: two clicks that reach it between the same two polls count as one.
+  async clicks(points) {
+    for (const [i, [x, y]] of points.entries()) {
+      if (i > 0) await this.next('input');
+      await this.click(x, y);
+    }
+  }
+
   // A click at viewport point { x, y }.
   async clickAt(point, button = 'left') {
     const mask = { left: 1, right: 2, middle: 4 }[button];
@@ -175,9 +184,9 @@ const KEYS = {
 async function withPage({ root = WEB_BUILD, width, height, scale = 1, mobile = false, box, start = true, expected = [] },
   body) {
   const site = await serve(root);
-  const browser = await launch({ width, height });
-  let page;
+  let browser, page;
   try {
+    browser = await launch({ width, height });
     page = await GamePage.open(browser.port, site.url, { width, height, scale, mobile, start });
     if (box) {
       const around = { width: width - page.box.width, height: height - page.box.height };
@@ -191,8 +200,8 @@ async function withPage({ root = WEB_BUILD, width, height, scale = 1, mobile = f
     assert.deepStrictEqual(unexpected(page.failures), [], 'requests that failed');
   } finally {
     if (page) await page.close().catch(() => {});
-    await browser.close();
-    site.close();
+    if (browser) await browser.close();
+    site.close(); // also where the browser did not start: an open server would keep node from ending
   }
 }
 

@@ -122,9 +122,9 @@ test('a whole session in a scaled page: the same pictures and move log as hanoi-
       await page.next('input');
       await page.click(650, 200);
       await assertPicture(page, await page.next('input'), seen, 'board');
-      for (const [x, y] of [[250, 475], [1050, 400], [250, 525], [1050, 400]]) await page.click(x, y);
+      await page.clicks([[250, 475], [1050, 400], [250, 525], [1050, 400]]);
       await assertPicture(page, await page.next('input'), seen, 'refused');
-      for (const [x, y] of [[250, 525], [650, 400], [1050, 525], [650, 400]]) await page.click(x, y);
+      await page.clicks([[250, 525], [650, 400], [1050, 525], [650, 400]]);
       await assertPicture(page, await page.next('delay 3000'), seen, 'victory');
       await assertPicture(page, await page.next('input'), seen, 'menu_after_win');
       assert.strictEqual(await page.eval('hanoi.moveLog()'), log);

@@ -55,6 +55,7 @@ async function winOneDisk(page, press) {
     await page.next('input');
   }
   await press(250, 525); // the disk
+  await page.next('input'); // taken, before the next click: two between the same polls count as one
   await press(650, 400); // the middle tower's peg
   await page.next('delay 3000');
   await page.next('input');

@@ -50,10 +50,13 @@ wait_for_colour() {
     done
 }
 
-# Whether the game's main thread sleeps in its wait for input (wait_probe's statuses: 0 asleep
+# shellcheck source=tests/support/wait_probe.sh
+source "$(dirname "${BASH_SOURCE[0]}")/wait_probe.sh"
+
+# Whether the game's main thread sleeps in its wait for input (probe_call's statuses: 0 asleep
 # there, 1 not, 2 the game has ended, 3 its system call cannot be read). A thread woken by an event
-# is running, not asleep, until it sleeps again.
-game_in_input_wait() { "$WAIT_PROBE" "$game_pid"; }
+# is running, not asleep, until it sleeps again. Called from the shell that started the game.
+game_in_input_wait() { probe_call "$game_pid"; }
 
 # Waits up to LIMIT seconds until the game sleeps in its wait for input. It has then read every
 # event sent to it before the call (the server delivers them before it answers the sender, and
@@ -68,7 +71,7 @@ wait_game_idle() {
         waiting=$?
         ((waiting == 0)) && return 0
         ((waiting == 2)) && fail "the game ended while it was to take $what"
-        ((waiting == 3)) && fail "cannot read the game's system call in /proc/$game_pid/task/$game_pid/syscall (it needs the right to trace the game, a child of this shell)"
+        ((waiting == 3)) && fail "cannot read the game's system call in /proc/$game_pid/task/$game_pid/syscall (it needs the right to trace the game, this shell's child)"
         (($(now_us) < deadline)) || fail "expected the game to take $what and wait for input within $limit s"
         sleep 0.01
     done

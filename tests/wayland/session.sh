@@ -103,8 +103,11 @@ seat_capabilities() {
     capabilities=${capabilities:-0}
 }
 
-# Whether process PID sleeps in nanosleep or clock_nanosleep.
-in_sleep() { "$WAIT_PROBE" sleep "$1"; }
+# shellcheck source=tests/support/wait_probe.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/wait_probe.sh"
+
+# Whether process PID, a child of this shell, sleeps in nanosleep or clock_nanosleep.
+in_sleep() { probe_call sleep "$1"; }
 
 # A round trip to sway: input it sent to clients before has left for their sockets by the time it
 # answers (it flushes clients before it waits for more requests).

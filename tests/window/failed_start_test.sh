@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # failed_start_test.sh: a start that cannot run the game leaves the last game's log as it was, byte
-# for byte, or absent: without a display the game says so in one line on standard error and exits
-# with status 1, without hanging, whatever its arguments (it reads none). A start whose window opens
-# empties the log.
+# for byte, or absent: without a display the game says so in one line on standard error (naming the
+# variables that are missing) and exits with status 1, without hanging, whatever its arguments (it
+# reads none). A start whose window opens empties the log.
 # shellcheck source=tests/window/lib.sh
 source "$(dirname "$0")/lib.sh"
 
@@ -29,7 +29,8 @@ for case in "${cases[@]}"; do
     ((got == 1)) || fail "$what: expected exit status 1, got $got"
     [ -s game.out ] && fail "$what: expected nothing on stdout, got: $(cat game.out)"
     (($(wc -l <game.err) == 1)) || fail "$what: expected one line on stderr, got: $(cat game.err)"
-    grep -q '^hanoi: cannot open the game window: .' game.err || fail "$what: unexpected message: $(cat game.err)"
+    grep -q '^hanoi: cannot open the game window: .*DISPLAY.*WAYLAND_DISPLAY' game.err ||
+        fail "$what: expected the message to name DISPLAY and WAYLAND_DISPLAY, got: $(cat game.err)"
     if [ "$log" = - ]; then
         [ -e test.out ] && fail "$what: the start made a test.out"
     else

@@ -284,6 +284,9 @@ void open(int width, int height) {
     // SDL_VIDEODRIVER asks for it), so that a missing display gives one message; where it fails,
     // X11 is tried if there is an X display. SDL_VIDEODRIVER set in the environment still wins.
     const char *driver = std::getenv("SDL_VIDEODRIVER");
+    if (std::getenv("WAYLAND_DISPLAY") == nullptr && std::getenv("DISPLAY") == nullptr && driver == nullptr)
+        report_open_failed("no display (neither DISPLAY nor WAYLAND_DISPLAY is set): start the game in a "
+                           "desktop session, or set DISPLAY to an X server");
     const bool wayland =
         driver != nullptr ? std::strncmp(driver, "wayland", 7) == 0 : std::getenv("WAYLAND_DISPLAY") != nullptr;
     if (wayland) {
