@@ -8,7 +8,6 @@
 #include <semaphore.h>
 
 #include <algorithm>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
