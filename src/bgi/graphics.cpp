@@ -1,6 +1,6 @@
-// graphics.cpp: the fourteen operations over one framebuffer, the input state, the screen and the
-// pace of the linked backend. With a trace sink set, each call hands it one line (polls only when
-// they report something).
+// graphics.cpp: the fourteen operations over one framebuffer, the input state, the presentation
+// and the pace of the linked backend. With a trace sink set, each call hands it one line (polls
+// only when they report something).
 #include "bgi/graphics.h"
 
 #include <algorithm>
@@ -14,8 +14,8 @@
 #include "bgi/pace.h"
 #include "bgi/palette.h"
 #include "bgi/platform/backend.h"
-#include "bgi/screen.h"
-#include "bgi/text.h"
+#include "bgi/present/presenter.h"
+#include "bgi/text/text.h"
 #include "bgi/trace.h"
 
 namespace {
@@ -54,10 +54,11 @@ const Framebuffer &framebuffer() { return fb; }
 } // namespace bgi
 
 void initgraph(int * /*device*/, int * /*mode*/, const char * /*path*/, int size_width, int size_height) {
+    bgi::pace::start();
     trace("initgraph %d %d", size_width, size_height);
     fb.reset(size_width, size_height);
     bgi::input().reset(fb.width(), fb.height());
-    bgi::screen::attach(fb);
+    bgi::presenter::attach(fb);
     style = bgi::TextStyle{};
     colour = WHITE;
     platform::open(fb.width(), fb.height());
@@ -65,7 +66,7 @@ void initgraph(int * /*device*/, int * /*mode*/, const char * /*path*/, int size
 
 void closegraph() {
     trace("closegraph");
-    bgi::screen::present(); // the picture reaches the window only where the game waits or polls
+    bgi::presenter::present(); // the picture reaches the window only where the game waits or polls
     platform::close();
 }
 
@@ -112,12 +113,12 @@ void line(int x0, int y0, int x1, int y1) {
 
 void delay(unsigned int msec) {
     trace("delay %u", msec);
-    bgi::screen::present();
+    bgi::presenter::present();
     bgi::pace::delay(msec);
 }
 
 bool mouseup() {
-    bgi::screen::present();
+    bgi::presenter::present();
     platform::pump();
     if (bgi::input().take_release()) {
         trace("mouseup 1");
@@ -138,7 +139,7 @@ int mouseclicky() {
 }
 
 int kbhit() {
-    bgi::screen::present();
+    bgi::presenter::present();
     platform::pump();
     if (bgi::input().key_waiting()) {
         trace("kbhit 1");

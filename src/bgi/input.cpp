@@ -7,7 +7,7 @@
 
 #include "bgi/pace.h"
 #include "bgi/platform/backend.h"
-#include "bgi/screen.h"
+#include "bgi/present/presenter.h"
 
 namespace bgi {
 
@@ -46,7 +46,7 @@ Input &input() {
 
 void report_button(Button button, bool pressed, int x, int y) {
     int area_x = 0, area_y = 0;
-    screen::to_area(x, y, area_x, area_y);
+    presenter::to_area(x, y, area_x, area_y);
     input().button(button, pressed, area_x, area_y);
     pace::busy();
 }

@@ -17,18 +17,25 @@ constexpr int kIdleWaitMs = 1000;
 
 int empty_polls = 0; // since the game was last busy
 
-// The backend's ticks when the program started.
-const uint64_t program_start = platform::ticks();
+// The backend's ticks when the clock started: read on first use, never during static
+// initialisation, when a backend's own state may not be constructed yet.
+uint64_t start_ticks() {
+    static const uint64_t start = platform::ticks();
+    return start;
+}
 
 } // namespace
 
 // Whole seconds and the rest apart, so that the product cannot overflow however long the game runs.
 int64_t now_us() {
-    const uint64_t ticks = platform::ticks() - program_start, rate = platform::tick_rate();
+    const uint64_t start = start_ticks();
+    const uint64_t ticks = platform::ticks() - start, rate = platform::tick_rate();
     return static_cast<int64_t>(ticks / rate * 1000000 + ticks % rate * 1000000 / rate);
 }
 
 namespace pace {
+
+void start() { start_ticks(); }
 
 void busy() { empty_polls = 0; }
 

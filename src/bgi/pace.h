@@ -6,6 +6,9 @@
 
 namespace bgi::pace {
 
+// initgraph: the clock (now_us) starts, unless an earlier reading started it.
+void start();
+
 // The game has drawn, waited or received input: the next empty polls must not sleep.
 void busy();
 

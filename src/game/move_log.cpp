@@ -1,10 +1,10 @@
 // move_log.cpp: the move log stream and its two line kinds.
-#include "move_log.h"
+#include "game/move_log.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "../bgi/platform/log_file.h"
+#include "os/log_file.h"
 
 const char *log_program_name = "hanoi";
 

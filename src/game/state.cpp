@@ -1,5 +1,5 @@
 // state.cpp: the game's process-wide state and its reset.
-#include "state.h"
+#include "game/state.h"
 
 int xx[5];
 int yy[5];

@@ -1,7 +1,7 @@
 // towers.cpp: the move step, the move rule and the hit rectangles on the tower arrays.
-#include "towers.h"
+#include "game/towers.h"
 
-#include "state.h"
+#include "game/state.h"
 
 void Muta_Disc(int i, int j) {
     nr[j] = nr[j] + 1;

@@ -1,14 +1,14 @@
 // autorun.cpp: the recursive solver on screen, with its move counter and its stop by MENIU or key.
-#include "autorun.h"
+#include "modes/autorun.h"
 
 #include <cstdio>
 
-#include "../game/move_log.h"
-#include "../game/state.h"
-#include "../game/towers.h"
-#include "../screens/common.h"
 #include "bgi/graphics.h"
-#include "board.h"
+#include "game/move_log.h"
+#include "game/state.h"
+#include "game/towers.h"
+#include "modes/board.h"
+#include "screens/common.h"
 
 void Comanda_Autorun() {
     if (!Incepe_Mod())

@@ -1,11 +1,11 @@
 // board.cpp: the board set-up and the redraw of one move, shared by the autorun and the play mode.
-#include "board.h"
+#include "modes/board.h"
 
-#include "../game/state.h"
-#include "../game/towers.h"
-#include "../screens/chooser.h"
-#include "../screens/common.h"
 #include "bgi/graphics.h"
+#include "game/state.h"
+#include "game/towers.h"
+#include "screens/chooser.h"
+#include "screens/common.h"
 
 namespace {
 

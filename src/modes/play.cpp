@@ -1,15 +1,15 @@
 // play.cpp: the player's game: the click loop, the selection of a top disk and one move.
-#include "play.h"
+#include "modes/play.h"
 
 #include <cstdio>
 
-#include "../game/move_log.h"
-#include "../game/state.h"
-#include "../game/towers.h"
-#include "../screens/common.h"
-#include "../screens/help.h"
 #include "bgi/graphics.h"
-#include "board.h"
+#include "game/move_log.h"
+#include "game/state.h"
+#include "game/towers.h"
+#include "modes/board.h"
+#include "screens/common.h"
+#include "screens/help.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <new>
 #include <string>
 
-#include "bgi/platform/early_start.h"
-#include "bgi/platform/replay_host.h"
 #include "game/move_log.h"
+#include "os/early_start.h"
+#include "os/replay_host.h"
 #include "replay/script.h"
 #include "replay/session.h"
 
@@ -49,7 +49,7 @@ constexpr const char *kUsage =
     std::_Exit(replay::kInternalFailure);
 }
 
-BGI_EARLY_START(boot) {
+HANOI_EARLY_START(boot) {
     std::set_terminate(on_terminate);
     log_program_name = "hanoi-replay";
     const replay::host::Streams streams = replay::host::claim_standard_streams();

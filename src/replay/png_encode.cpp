@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bgi/framebuffer.h"
-#include "bgi/platform/snapshot_file.h"
+#include "os/snapshot_file.h"
 #include "replay/deflate.h"
 #include "replay/png_write.h"
 

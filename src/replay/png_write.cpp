@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bgi/framebuffer.h"
-#include "bgi/platform/snapshot_file.h"
+#include "os/snapshot_file.h"
 
 namespace replay {
 namespace {

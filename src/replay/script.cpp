@@ -10,8 +10,8 @@
 #include <new>
 #include <string_view>
 
-#include "bgi/platform/snapshot_file.h"
 #include "game/move_log.h"
+#include "os/snapshot_file.h"
 
 namespace replay {
 namespace {

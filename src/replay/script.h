@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bgi/platform/headless.h"
+#include "bgi/platform/headless/headless.h"
 
 namespace replay {
 

@@ -11,9 +11,9 @@
 #include <utility>
 
 #include "bgi/framebuffer.h"
-#include "bgi/platform/snapshot_file.h"
 #include "bgi/trace.h"
 #include "game/move_log.h"
+#include "os/snapshot_file.h"
 #include "replay/png_write.h"
 
 namespace replay {

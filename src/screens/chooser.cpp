@@ -1,8 +1,8 @@
 // chooser.cpp: the disk-count chooser's six digit boxes and the MENIU button.
-#include "chooser.h"
+#include "screens/chooser.h"
 
 #include "bgi/graphics.h"
-#include "common.h"
+#include "screens/common.h"
 
 namespace {
 

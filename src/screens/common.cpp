@@ -1,5 +1,5 @@
 // common.cpp: the screen clear, the click poll and the MENIU button.
-#include "common.h"
+#include "screens/common.h"
 
 #include "bgi/graphics.h"
 

@@ -1,8 +1,8 @@
 // help.cpp: the rules page with its MENIU button, and the victory screen.
-#include "help.h"
+#include "screens/help.h"
 
 #include "bgi/graphics.h"
-#include "common.h"
+#include "screens/common.h"
 
 void Ajutor() {
     Buton_Meniu();

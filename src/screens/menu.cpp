@@ -1,9 +1,9 @@
 // menu.cpp: the main menu's three entries, their click rectangles and the choice.
-#include "menu.h"
+#include "screens/menu.h"
 
-#include "../game/state.h"
 #include "bgi/graphics.h"
-#include "common.h"
+#include "game/state.h"
+#include "screens/common.h"
 
 namespace {
 

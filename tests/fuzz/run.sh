@@ -9,7 +9,7 @@ build=$(cd "$1" && pwd)
 seconds=${2:-60}
 
 clang++ -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I"$root/src" \
-    "$here/script_fuzz.cpp" "$root/src/replay/script.cpp" "$root/src/bgi/platform/posix/snapshot_file.cpp" -o "$build/script_fuzz"
+    "$here/script_fuzz.cpp" "$root/src/replay/script.cpp" "$root/src/os/posix/snapshot_file.cpp" -o "$build/script_fuzz"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$here"/corpus/* "$work/"

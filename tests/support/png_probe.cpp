@@ -19,7 +19,7 @@
 #include <string>
 
 #include "bgi/framebuffer.h"
-#include "bgi/view.h"
+#include "bgi/present/view.h"
 #include "png.h"
 #include "replay/png_write.h"
 

@@ -11,7 +11,7 @@
 
 #include "bgi/framebuffer.h"
 #include "bgi/graphics.h"
-#include "bgi/platform/headless.h"
+#include "bgi/platform/headless/headless.h"
 #include "game/state.h"
 #include "replay/script.h"
 #include "replay/session.h"

@@ -3,7 +3,7 @@
 // transparent, comments and other elements skipped, the picture scaled to a given width.
 #include <gtest/gtest.h>
 
-#include "bgi/icon.h"
+#include "bgi/platform/icon/icon.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "bgi/text.h"
+#include "bgi/text/text.h"
 #include "layer_fixture.h"
 
 namespace {

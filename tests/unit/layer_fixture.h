@@ -9,7 +9,7 @@
 
 #include "bgi/framebuffer.h"
 #include "bgi/graphics.h"
-#include "bgi/platform/headless.h"
+#include "bgi/platform/headless/headless.h"
 #include "replay/script.h"
 #include "replay/session.h"
 

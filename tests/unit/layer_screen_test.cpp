@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "bgi/framebuffer.h"
-#include "bgi/platform/headless.h"
-#include "bgi/view.h"
+#include "bgi/platform/headless/headless.h"
+#include "bgi/present/view.h"
 #include "layer_fixture.h"
 
 namespace {

@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "bgi/font_face.h"
 #include "bgi/framebuffer.h"
 #include "bgi/platform/typeface.h"
-#include "bgi/scaled_font.h"
-#include "bgi/text.h"
+#include "bgi/platform/typeface/known_fonts.h"
+#include "bgi/text/font_face.h"
+#include "bgi/text/scaled_font.h"
+#include "bgi/text/text.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "bgi/framebuffer.h"
 #include "bgi/platform/backend.h"
-#include "bgi/view.h"
+#include "bgi/present/view.h"
 
 namespace {
 

@@ -4,7 +4,8 @@
 // Windows window), web/window.cpp (a page's canvas) or headless/headless.cpp (a virtual clock and
 // queued events, for hanoi-replay and the tests). A backend offers primitives and decides nothing the game
 // could see: where the picture sits in the window, how it is scaled, what a click means, when the
-// process may sleep and how ticks become milliseconds are the core's (view.h, pace.h, screen.h).
+// process may sleep and how ticks become milliseconds are the core's (present/view.h, pace.h,
+// present/presenter.h).
 //
 // The layer is used from one thread. The core calls the backend only from the fourteen operations;
 // the backend calls the core's report functions only from inside pump, wait_event and wait_until
@@ -99,7 +100,8 @@ void report_exposed();
 // program ends with status 1.
 [[noreturn]] void report_open_failed(const char *reason);
 
-// The core's clock: microseconds since the program started, from platform::ticks.
+// The core's clock: microseconds since the layer started (initgraph, or the clock's first reading
+// if that came sooner), from platform::ticks.
 int64_t now_us();
 
 // The start-size rule, for every windowed backend: the size of the canvas (in window pixels) for a

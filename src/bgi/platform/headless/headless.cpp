@@ -1,6 +1,6 @@
 // headless.cpp: the backend without a window. A virtual clock that only delay and empty polls
 // move, and queued raw events reported to the core in time order as the clock reaches them.
-#include "bgi/platform/headless.h"
+#include "bgi/platform/headless/headless.h"
 
 #include <utility>
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "bgi/framebuffer.h"
-#include "bgi/icon.h"
 #include "bgi/platform/backend.h"
+#include "bgi/platform/icon/icon.h"
 #include "bgi/platform/sdl/desktop_scale.h"
 #include "bgi/platform/wayland/window.h"
 

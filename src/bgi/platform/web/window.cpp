@@ -132,7 +132,7 @@ void close() { hanoi_web_close(); }
 
 void fonts_missing(bool /*none_found*/) {}
 
-// The page's memory file system holds the fonts, preloaded with the page (cmake/web.cmake).
+// The page's memory file system holds the fonts, preloaded with the page (cmake/platform_web.cmake).
 std::vector<std::string> font_directories() { return {"/fonts"}; }
 
 } // namespace bgi::platform

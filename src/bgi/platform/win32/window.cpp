@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "bgi/framebuffer.h"
-#include "bgi/icon.h"
 #include "bgi/platform/backend.h"
+#include "bgi/platform/icon/icon.h"
 #include "bgi/platform/win32/wait.h"
 
 namespace bgi::platform {

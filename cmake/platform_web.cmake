@@ -1,0 +1,77 @@
+# platform_web.cmake: everything the web build makes (emscripten, `make web`). The page: index.html
+# with its script, style, icons and web app manifest, hanoi.js and hanoi.wasm, the game on the web
+# backend, whose memory file system holds the fonts (hanoi.data), and sw.js, the service worker
+# that keeps the build for offline play. The replay tool for node: hanoi-replay.js, one file, on
+# the real file system. The browser benchmark's page. Its tests run from the Linux build
+# (tests/browser, given this build).
+set(PLATFORM ${PROJECT_SOURCE_DIR}/src/bgi/platform)
+set(OS ${PROJECT_SOURCE_DIR}/src/os)
+
+# The typeface lookup in the known font files (the font folder differs between the page and node:
+# each program adds its font_directories); the move log's file and the snapshots through node's
+# POSIX calls, the snapshots written by our own PNG encoder.
+add_library(bgi_typeface OBJECT ${PLATFORM}/typeface/typeface_files.cpp ${PLATFORM}/typeface/known_fonts.cpp)
+add_library(os_log_file OBJECT ${OS}/posix/log_file.cpp)
+target_link_libraries(bgi_typeface PRIVATE bgi_internals)
+target_link_libraries(os_log_file PRIVATE bgi_internals)
+target_sources(replay PRIVATE src/replay/png_encode.cpp src/replay/deflate.cpp ${OS}/posix/snapshot_file.cpp)
+
+add_library(bgi_window OBJECT ${PLATFORM}/web/window.cpp)
+target_link_libraries(bgi_window PUBLIC bgi_core PRIVATE bgi_internals)
+add_executable(hanoi)
+target_link_libraries(hanoi PRIVATE game_main game bgi_core bgi_typeface os_log_file bgi_window)
+add_executable(hanoi-replay src/replay/boot.cpp ${OS}/web/replay_host.cpp ${PLATFORM}/web/node_fonts.cpp)
+target_link_libraries(hanoi-replay PRIVATE game_main game bgi_core bgi_typeface os_log_file bgi_headless replay)
+
+set(WEB_LIBRARY ${PROJECT_SOURCE_DIR}/src/bgi/platform/web/library.js)
+
+# The fonts and their licence texts in build-web/fonts; the page preloads the fonts into its memory
+# file system (hanoi.data), the replay tool reads them there.
+hanoi_copy_fonts(${PROJECT_BINARY_DIR}/fonts)
+set(WEB_PRELOAD "")
+foreach(font ${HANOI_FONT_FILES})
+  get_filename_component(name ${font} NAME)
+  list(APPEND WEB_PRELOAD "SHELL:--preload-file ${PROJECT_BINARY_DIR}/fonts/${name}@/fonts/${name}")
+endforeach()
+
+# The game's blocking loop sleeps through ASYNCIFY in the one import that can unwind it.
+target_link_options(hanoi PRIVATE
+  -sENVIRONMENT=web -sASYNCIFY -sASYNCIFY_IMPORTS=['hanoi_web_sleep'] -sALLOW_MEMORY_GROWTH
+  -sEXPORTED_RUNTIME_METHODS=['FS']
+  --js-library ${WEB_LIBRARY} ${WEB_PRELOAD})
+set_property(TARGET hanoi APPEND PROPERTY LINK_DEPENDS ${WEB_LIBRARY})
+
+set(WEB_PAGE_FILES web/page.js web/page.css web/manifest.webmanifest data/hanoi.svg)
+foreach(file ${WEB_PAGE_FILES})
+  get_filename_component(name ${file} NAME)
+  configure_file(${file} ${PROJECT_BINARY_DIR}/${name} COPYONLY)
+endforeach()
+
+# The icons (the manifest's at 192 and 512 pixels, favicon.ico), drawn from data/hanoi.svg by the
+# window icons' rasterizer, by the icon tool built for this machine and run here.
+include(cmake/host_tools.cmake)
+set(WEB_ICONS ${PROJECT_BINARY_DIR}/icon-192.png ${PROJECT_BINARY_DIR}/icon-512.png ${PROJECT_BINARY_DIR}/favicon.ico)
+add_custom_command(OUTPUT ${WEB_ICONS} COMMAND ${HANOI_ICONS} web ${PROJECT_BINARY_DIR}
+  DEPENDS host_tools ${HANOI_ICONS} COMMENT "Drawing the page's icons" VERBATIM)
+
+# index.html and sw.js, named after the build's content (web/site.cmake), whenever a file changes.
+set(WEB_SITE_SCRIPT ${PROJECT_SOURCE_DIR}/web/site.cmake)
+set(WEB_SITE_INPUTS ${WEB_PAGE_FILES} web/index.html web/sw.js)
+list(TRANSFORM WEB_SITE_INPUTS PREPEND ${PROJECT_SOURCE_DIR}/)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DSITE=${PROJECT_BINARY_DIR} -DSOURCE=${PROJECT_SOURCE_DIR}/web -P ${WEB_SITE_SCRIPT}
+  DEPENDS hanoi ${WEB_ICONS} ${WEB_SITE_INPUTS} ${WEB_SITE_SCRIPT} COMMENT "Naming the page's build" VERBATIM)
+add_custom_target(web_site ALL DEPENDS ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}/sw.js)
+
+# node: no fetch of a separate .wasm (which node 18 and later cannot do from a path), the working
+# directory's files for test.out and the snapshots, and exit statuses that reach the shell.
+target_link_options(hanoi-replay PRIVATE
+  -sENVIRONMENT=node -sSINGLE_FILE -sNODERAWFS -sEXIT_RUNTIME -sALLOW_MEMORY_GROWTH)
+
+# The browser benchmark's delay probe (bench/browser.js, `make bench`), a page of its own.
+add_executable(browser_delay EXCLUDE_FROM_ALL bench/delay_bench.cpp)
+target_link_libraries(browser_delay PRIVATE bgi_core bgi_typeface bgi_window)
+target_link_options(browser_delay PRIVATE
+  -sENVIRONMENT=web -sASYNCIFY -sASYNCIFY_IMPORTS=['hanoi_web_sleep'] --js-library ${WEB_LIBRARY})
+set_target_properties(browser_delay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+configure_file(bench/browser_delay.html ${PROJECT_BINARY_DIR}/bench/browser_delay.html COPYONLY)

@@ -1,0 +1,28 @@
+// win32/replay_host.cpp: replay_host.h on Windows, where the C runtime holds the arguments before main.
+#include "os/replay_host.h"
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <stdlib.h>
+
+namespace replay::host {
+
+std::vector<std::string> arguments() {
+    std::vector<std::string> args;
+    for (int i = 1; i < __argc && __argv != nullptr; ++i)
+        args.emplace_back(__argv[i]);
+    return args;
+}
+
+// A stream without a handle (a program started with none) has a negative descriptor. The others
+// carry bytes as on every other system: no CR added to the trace, none taken from the script.
+Streams claim_standard_streams() {
+    for (std::FILE *stream : {stdin, stdout, stderr})
+        if (_fileno(stream) >= 0)
+            _setmode(_fileno(stream), _O_BINARY);
+    return Streams{_fileno(stdin) >= 0, _fileno(stdout) >= 0};
+}
+
+} // namespace replay::host
