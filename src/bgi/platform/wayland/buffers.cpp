@@ -12,13 +12,15 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+// The protocols' client code, generated at build time.
+#include <viewporter.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 
 #include "bgi/platform/wayland/wayland.h"
-#include "viewporter.h"
 
 namespace bgi::platform::wayland {
 namespace {

@@ -4,11 +4,13 @@
 // (and with SDL_VIDEO_WAYLAND_PREFER_LIBDECOR set, as for SDL's windows, libdecor in any case).
 #include <libdecor.h>
 
+// The protocols' client code, generated at build time.
+#include <xdg-decoration-unstable-v1.h>
+#include <xdg-shell.h>
+
 #include <cstdlib>
 
 #include "bgi/platform/wayland/wayland.h"
-#include "xdg-decoration-unstable-v1.h"
-#include "xdg-shell.h"
 
 namespace bgi::platform::wayland {
 namespace {

@@ -8,6 +8,12 @@
 #include <poll.h>
 #include <unistd.h>
 
+// The protocols' client code, generated at build time.
+#include <fractional-scale-v1.h>
+#include <viewporter.h>
+#include <xdg-decoration-unstable-v1.h>
+#include <xdg-shell.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -17,10 +23,6 @@
 #include <cstring>
 
 #include "bgi/platform/wayland/wayland.h"
-#include "fractional-scale-v1.h"
-#include "viewporter.h"
-#include "xdg-decoration-unstable-v1.h"
-#include "xdg-shell.h"
 
 namespace bgi::platform::wayland {
 
