@@ -6,9 +6,10 @@
 // was shown: as soon as it is released (also while the game sleeps), or before the game sleeps,
 // so that the copy is seldom left for the next picture to wait on. Once the picture and the
 // pointer have rested for half a second, that other buffer gives its pages back, to have them
-// again as soon as the pointer moves (a click is coming) or else for the next picture. Each buffer is at the
-// window's size in device pixels, under the buffer scale of its outputs or, at a fractional scale, a viewport of the
-// window's size, so that the compositor shows it as it is; only the changed rectangle is damaged.
+// again as soon as the pointer moves (a click is coming) or else for the next picture. Each
+// buffer is at the window's size in device pixels, under the buffer scale of its outputs or, at a
+// fractional scale, a viewport of the window's size, so that the compositor shows it as it is;
+// only the changed rectangle is damaged.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -192,7 +193,8 @@ int64_t buffers_settle(bool resting) {
         return -1;
     const int64_t left = state.rest_from_us + kSettledUs - now_us();
     if (left > 0 || !resting) {
-        catch_up(back);
+        if (state.buffers[state.front].busy) // else the next picture goes to the one shown
+            catch_up(back);
         return resting ? left : -1;
     }
     give_back(back);

@@ -1,8 +1,9 @@
 // wayland/input.cpp: the seat's pointer and keyboard. Presses and releases of the pointer's
 // buttons are reported at the window pixel under the pointer (during a press the compositor keeps
 // sending to the window, also off it); keys as the characters they type through the keymap the
-// compositor sends (xkbcommon), 0 for a key that types none, repeated while held. A compositor without a seat, or one
-// whose seat loses its devices or goes away, leaves a game that runs without input.
+// compositor sends (xkbcommon), 0 for a key that types none, repeated while held. A compositor
+// without a seat, or one whose seat loses its devices or goes away, leaves a game that runs
+// without input.
 #include <linux/input-event-codes.h>
 #include <sys/mman.h>
 #include <sys/timerfd.h>

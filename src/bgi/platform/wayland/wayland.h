@@ -148,7 +148,8 @@ bool buffers_show(Rect r);
 // game waits for the player), once the picture has settled gives its pages back; the microseconds
 // until it settles, -1 when there is nothing to wait for.
 int64_t buffers_settle(bool resting);
-// The pointer moved: a buffer that gave its pages back, needed for the next picture, has them again.
+// The pointer moved: a buffer that gave its pages back, needed for the next picture, has them
+// again.
 void buffers_wake();
 void free_buffers();
 
