@@ -116,9 +116,9 @@ package: deps build
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
-# Every build first: a compiler warning in any of them fails it.
+# Every build first: a compiler warning in any of them fails it; then each build's static checks.
 lint: build-all asan web windows
-	bash scripts/lint.sh $(BUILD)
+	JOBS=$(JOBS) bash scripts/lint.sh $(BUILD) $(WEB_BUILD) $(WINDOWS_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD) $(WINDOWS_BUILD)

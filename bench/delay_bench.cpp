@@ -2,23 +2,23 @@
 // desktop window, or the page as browser_delay), over 100 calls.
 // Prints "delay_overshoot_ms median M p99 P max X".
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
-#include <vector>
 
 #include "bgi/graphics.h"
 
 int main() {
     int driver = 0, mode = 0;
     initgraph(&driver, &mode, "", 1300, 700);
-    std::vector<double> overshoot;
-    for (int i = 0; i < 100; ++i) {
-        setcolor(i % 15 + 1); // something to present each time, as the autorun has
+    std::array<double, 100> overshoot{};
+    for (std::size_t i = 0; i < overshoot.size(); ++i) {
+        setcolor(static_cast<int>(i % 15) + 1); // something to present each time, as the autorun has
         bar(0, 0, 100, 100);
         const auto start = std::chrono::steady_clock::now();
         delay(300);
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        overshoot.push_back(took.count() - 300.0);
+        overshoot[i] = took.count() - 300.0;
     }
     closegraph();
     std::sort(overshoot.begin(), overshoot.end());

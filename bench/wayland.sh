@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # wayland.sh BUILD: the Wayland window's measurements beside the X11 window's in the same run, in a
-# private sway session on its headless backend (tests/wayland/session.sh; as root, sway and the
-# game run as nobody) and Xvfb servers. Prints "name value" lines: on an output of scale 2 (the
+# private sway session on its headless backend (tests/support/wayland_session.sh; as root, sway and
+# the game run as nobody) and Xvfb servers. Prints "name value" lines: on an output of scale 2 (the
 # window 2600 x 1400 pixels) and on one of scale 1, each in a game of its own, the menu's CPU use
 # and wake-ups, its resident memory, the click-to-screen latency and the peak memory (at scale 2
 # also the first click after 6 s unchanged); the X11 window's resident memory at the menu at
@@ -18,8 +18,8 @@ trap '[ -n "$game" ] && kill "$game" 2>/dev/null; stop_session; for x in "${x_se
 
 # shellcheck source=bench/proc_stats.sh
 source "$here/proc_stats.sh"
-# shellcheck source=tests/wayland/session.sh
-source "$here/../tests/wayland/session.sh"
+# shellcheck source=tests/support/wayland_session.sh
+source "$here/../tests/support/wayland_session.sh"
 WAIT_PROBE=$build/tests/wait_probe
 session_dir=$work/session
 start_session 2800x1600@2 2800x1600@1

@@ -7,11 +7,11 @@
 # into the wine server is one as well, and the server also serves wine's own services.
 build=$(cd "$1" && pwd) linux=$(cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-export HANOI_WINEPREFIX="$build/tests/wine/prefix" HANOI="$here/../tests/wine/hanoi.sh" HANOI_EXE="$build/hanoi.exe"
-export PNG_PROBE="$linux/tests/png_probe" HANOI_REPLAY="$linux/hanoi-replay"
-bash "$here/../tests/wine/prefix.sh" >/dev/null || exit 1
-# shellcheck source=tests/wine/window_lib.sh
-source "$here/../tests/wine/window_lib.sh"
+export HANOI_WINEPREFIX="$build/tests/wine/prefix" HANOI="$here/../tests/support/wine_hanoi.sh" HANOI_EXE="$build/hanoi.exe"
+export PNG_PROBE="$linux/tests/png_probe" WAIT_PROBE="$linux/tests/wait_probe" HANOI_REPLAY="$linux/hanoi-replay"
+bash "$here/../tests/support/wine_prefix.sh" >/dev/null || exit 1
+# shellcheck source=tests/support/wine_window_lib.sh
+source "$here/../tests/support/wine_window_lib.sh"
 need_tools compare convert
 
 # Nanoseconds on the processor of all the process's threads (finer than the clock ticks of stat,

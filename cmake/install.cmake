@@ -52,7 +52,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 # dpkg-shlibdeps (dpkg-dev) reads the libraries the binaries link and names their packages with the
 # versions the symbols in use need: SDL2, the Wayland client libraries, xkbcommon, libdecor,
-# fontconfig, libpng and the C and C++ runtimes.
+# fontconfig, zlib and the C and C++ runtimes.
 # It needs the file utility to find the binaries among the installed files.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What no binary links but the game needs at run time: fontconfig, which keeps the font cache, and the

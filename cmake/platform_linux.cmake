@@ -12,10 +12,10 @@ target_link_libraries(bgi_typeface PUBLIC PkgConfig::FONTCONFIG PRIVATE bgi_inte
 add_library(os_log_file OBJECT ${OS}/posix/log_file.cpp)
 target_link_libraries(os_log_file PRIVATE bgi_internals)
 
-# The replay tool's snapshots through libpng.
-find_package(PNG REQUIRED)
-target_sources(replay PRIVATE src/replay/png_write.cpp ${OS}/posix/snapshot_file.cpp)
-target_link_libraries(replay PUBLIC PNG::PNG)
+# The replay tool's snapshots compressed by the zlib library.
+find_package(ZLIB REQUIRED)
+target_sources(replay PRIVATE src/replay/zlib_library.cpp ${OS}/posix/snapshot_file.cpp)
+target_link_libraries(replay PUBLIC ZLIB::ZLIB)
 
 # The window: the game's own on Wayland (cmake/wayland.cmake), SDL's on X11, with the game's icon.
 include(cmake/icon.cmake)
@@ -47,6 +47,10 @@ endif()
 # and the tree's layers. Linting is `make lint`'s.
 find_package(GTest REQUIRED)
 include(GoogleTest)
+# libpng reads the pictures back (test_support's reader, and the PNG writer's own test).
+find_package(PNG REQUIRED)
+# The probes (tests/support), as the window, Wayland and package tests are told them.
+set(PROBE_ENVIRONMENT "PNG_PROBE=$<TARGET_FILE:png_probe>;WAIT_PROBE=$<TARGET_FILE:wait_probe>")
 set(TEST_ENVIRONMENT "")
 if(HANOI_SANITIZE)
   set(TEST_ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")

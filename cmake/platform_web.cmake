@@ -9,12 +9,12 @@ set(OS ${PROJECT_SOURCE_DIR}/src/os)
 
 # The typeface lookup in the known font files (the font folder differs between the page and node:
 # each program adds its font_directories); the move log's file and the snapshots through node's
-# POSIX calls, the snapshots written by our own PNG encoder.
+# POSIX calls, the snapshots compressed by node's zlib (zlib_node.js, linked below).
 add_library(bgi_typeface OBJECT ${PLATFORM}/typeface/typeface_files.cpp ${PLATFORM}/typeface/known_fonts.cpp)
 add_library(os_log_file OBJECT ${OS}/posix/log_file.cpp)
 target_link_libraries(bgi_typeface PRIVATE bgi_internals)
 target_link_libraries(os_log_file PRIVATE bgi_internals)
-target_sources(replay PRIVATE src/replay/png_encode.cpp src/replay/deflate.cpp ${OS}/posix/snapshot_file.cpp)
+target_sources(replay PRIVATE src/replay/zlib_node.cpp ${OS}/posix/snapshot_file.cpp)
 
 add_library(bgi_window OBJECT ${PLATFORM}/web/window.cpp)
 target_link_libraries(bgi_window PUBLIC bgi_core PRIVATE bgi_internals)
@@ -64,9 +64,12 @@ add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}
 add_custom_target(web_site ALL DEPENDS ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}/sw.js)
 
 # node: no fetch of a separate .wasm (which node 18 and later cannot do from a path), the working
-# directory's files for test.out and the snapshots, and exit statuses that reach the shell.
+# directory's files for test.out and the snapshots, exit statuses that reach the shell, and node's
+# zlib for the snapshots.
+set(REPLAY_ZLIB_LIBRARY ${PROJECT_SOURCE_DIR}/src/replay/zlib_node.js)
 target_link_options(hanoi-replay PRIVATE
-  -sENVIRONMENT=node -sSINGLE_FILE -sNODERAWFS -sEXIT_RUNTIME -sALLOW_MEMORY_GROWTH)
+  -sENVIRONMENT=node -sSINGLE_FILE -sNODERAWFS -sEXIT_RUNTIME -sALLOW_MEMORY_GROWTH --js-library ${REPLAY_ZLIB_LIBRARY})
+set_property(TARGET hanoi-replay APPEND PROPERTY LINK_DEPENDS ${REPLAY_ZLIB_LIBRARY})
 
 # The browser benchmark's delay probe (bench/browser.js, `make bench`), a page of its own.
 add_executable(browser_delay EXCLUDE_FROM_ALL bench/delay_bench.cpp)

@@ -7,13 +7,17 @@ set(OS ${PROJECT_SOURCE_DIR}/src/os)
 
 # The typeface lookup in the known font files of the system's and the program's font folders; the
 # move log's file, the snapshot files and the replay tool's host through Windows' own calls, the
-# snapshots written by our own PNG encoder.
+# snapshots compressed by mingw-w64's zlib, linked statically (libz.a, not its DLL's import
+# library).
 add_library(bgi_typeface OBJECT ${PLATFORM}/typeface/typeface_files.cpp ${PLATFORM}/typeface/known_fonts.cpp
   ${PLATFORM}/win32/fonts.cpp)
 add_library(os_log_file OBJECT ${OS}/win32/log_file.cpp ${OS}/win32/system_text.cpp)
 target_link_libraries(bgi_typeface PRIVATE bgi_internals)
 target_link_libraries(os_log_file PRIVATE bgi_internals)
-target_sources(replay PRIVATE src/replay/png_encode.cpp src/replay/deflate.cpp ${OS}/win32/snapshot_file.cpp)
+find_library(ZLIB_LIBRARY NAMES libz.a REQUIRED)
+find_package(ZLIB REQUIRED)
+target_sources(replay PRIVATE src/replay/zlib_library.cpp ${OS}/win32/snapshot_file.cpp)
+target_link_libraries(replay PUBLIC ZLIB::ZLIB)
 
 include(cmake/icon.cmake)
 add_library(bgi_window OBJECT ${PLATFORM}/win32/window.cpp ${PLATFORM}/win32/wait.cpp ${PLATFORM}/win32/font_alert.cpp)

@@ -2,8 +2,8 @@
 // file names on every platform. A picture goes to a new file beside its target and is renamed over
 // it only when complete, so that a failure leaves the earlier file as it was and no partial file.
 // One implementation is linked: posix/snapshot_file.cpp (also for node) or win32/snapshot_file.cpp.
-// Called by the replay tool's PNG writers (src/replay/png_write.cpp, png_encode.cpp) and by its
-// checks of snapshot names against the move log (src/replay/script.cpp, session.cpp).
+// Called by the replay tool's PNG writer (src/replay/png_write.cpp) and by its checks of snapshot
+// names against the move log (src/replay/script.cpp, session.cpp).
 #pragma once
 
 #include <cstddef>

@@ -1,100 +1,82 @@
-// png_write.cpp: snapshots of the drawing area as 8-bit RGB PNG files, encoded by libpng into
-// memory and then put in place of the file (snapshot_file.h). libpng reports its errors with
-// longjmp, so everything between its setjmp and the end of the encoding is plain C: no object with
-// a destructor lives in that frame, and the row buffer and the output belong to the caller.
+// png_write.cpp: snapshots of the drawing area as 8-bit RGB PNG files (the format's signature and
+// its IHDR, IDAT and IEND chunks), the same on every build. Every row is unfiltered: the layer's
+// pictures are runs of a few colours, which zlib's best level packs smaller than any filter does.
+// The file is put in place of the earlier one (snapshot_file.h).
 #include "replay/png_write.h"
 
 #include <cerrno>
-#include <csetjmp>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <new>
-#include <png.h>
 #include <vector>
 
 #include "bgi/framebuffer.h"
 #include "os/snapshot_file.h"
+#include "replay/zlib_stream.h"
 
 namespace replay {
 namespace {
 
-// What the encoding wrote, and what went wrong: ENOMEM, or libpng's message.
-struct Output {
-    std::vector<png_byte> bytes;
-    int error;
-    char message[128];
-};
+using Bytes = std::vector<std::uint8_t>;
 
-void on_write(png_structp png, png_bytep data, png_size_t size) {
-    auto *out = static_cast<Output *>(png_get_io_ptr(png));
-    bool stored = true;
-    try {
-        out->bytes.insert(out->bytes.end(), data, data + size);
-    } catch (const std::bad_alloc &) {
-        stored = false;
-    }
-    if (!stored) {
-        out->error = ENOMEM;
-        png_error(png, "out of memory");
-    }
+void put32(Bytes &out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
-void on_flush(png_structp /*png*/) {}
-
-void on_error(png_structp png, png_const_charp message) {
-    auto *out = static_cast<Output *>(png_get_error_ptr(png));
-    std::snprintf(out->message, sizeof out->message, "%s", message);
-    png_longjmp(png, 1);
+// One chunk: the length of data, type, data, and the CRC of type and data.
+void chunk(Bytes &out, const char (&type)[5], const Bytes &data) {
+    put32(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    put32(out, zlib::crc32(&out[start], out.size() - start));
 }
 
-void on_warning(png_structp /*png*/, png_const_charp /*message*/) {}
-
-// The whole encoding, into row (3 bytes a pixel of a row); false after a libpng error.
-bool encode(png_structp png, png_infop info, const bgi::Framebuffer &fb, png_bytep row) {
-    if (setjmp(png_jmpbuf(png)) != 0)
-        return false;
-    png_set_compression_level(png, 1); // snapshots are for tests: favour speed
-    png_set_IHDR(png, info, fb.width(), fb.height(), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
+// The PNG file of fb; false when memory runs out.
+bool encode(const bgi::Framebuffer &fb, Bytes &png) {
+    const auto width = static_cast<std::size_t>(fb.width());
+    Bytes rows;
+    rows.reserve(static_cast<std::size_t>(fb.height()) * (1 + width * 3));
     for (int y = 0; y < fb.height(); ++y) {
-        const uint32_t *pixels = fb.row(y);
-        png_bytep out = row;
-        for (int x = 0; x < fb.width(); ++x) {
-            *out++ = static_cast<png_byte>(pixels[x] >> 16);
-            *out++ = static_cast<png_byte>(pixels[x] >> 8);
-            *out++ = static_cast<png_byte>(pixels[x]);
+        rows.push_back(0); // filter type None
+        const std::uint32_t *pixels = fb.row(y);
+        for (std::size_t x = 0; x < width; ++x) {
+            rows.push_back(static_cast<std::uint8_t>(pixels[x] >> 16));
+            rows.push_back(static_cast<std::uint8_t>(pixels[x] >> 8));
+            rows.push_back(static_cast<std::uint8_t>(pixels[x]));
         }
-        png_write_row(png, row);
     }
-    png_write_end(png, nullptr);
+    Bytes stream;
+    if (!zlib::compress(rows.data(), rows.size(), stream))
+        return false;
+    Bytes header;
+    put32(header, static_cast<std::uint32_t>(fb.width()));
+    put32(header, static_cast<std::uint32_t>(fb.height()));
+    header.insert(header.end(), {8, 2, 0, 0, 0}); // 8-bit RGB, deflate, adaptive filters, no interlace
+
+    png.assign({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});
+    chunk(png, "IHDR", header);
+    chunk(png, "IDAT", stream);
+    chunk(png, "IEND", {});
     return true;
 }
 
 } // namespace
 
 bool write_png(const bgi::Framebuffer &fb, const std::string &path, std::string &reason) {
-    std::vector<png_byte> row;
-    Output out{{}, 0, ""};
+    Bytes png;
+    bool encoded = false;
     try {
-        row.resize(static_cast<std::size_t>(fb.width()) * 3);
+        encoded = encode(fb, png);
     } catch (const std::bad_alloc &) {
+        encoded = false;
+    }
+    if (!encoded) {
         reason = std::strerror(ENOMEM);
         return false;
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &out, on_error, on_warning);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (png != nullptr)
-        png_set_write_fn(png, &out, on_write, on_flush);
-    const bool ok = info != nullptr && encode(png, info, fb, row.data());
-    if (info == nullptr)
-        out.error = ENOMEM;
-    png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
-    if (!ok) {
-        reason = out.error != 0 ? std::strerror(out.error) : out.message;
-        return false;
-    }
-    return snapshot_file::replace(path, out.bytes.data(), out.bytes.size(), reason);
+    return snapshot_file::replace(path, png.data(), png.size(), reason);
 }
 
 } // namespace replay

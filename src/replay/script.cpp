@@ -123,7 +123,7 @@ struct Reading {
     int64_t limit = 0;
     int64_t line = 0; // the number of the line being read
 
-    int64_t held() const { return static_cast<int64_t>(events.size() + snaps.size()); }
+    int64_t held() const { return static_cast<int64_t>(events.size()) + static_cast<int64_t>(snaps.size()); }
 };
 
 // One line's fields, split at white space as the C locale knows it.

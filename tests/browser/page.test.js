@@ -1,7 +1,7 @@
 // page.test.js: the web build's page in headless Chromium (node --test). HANOI_WEB_BUILD is the web
 // build's folder, HANOI_REPLAY the native replay tool, whose snapshots of the same moments the
 // canvas must match pixel for pixel, as the desktop window shows them at the canvas's size
-// (PNG_PROBE, the tests' png_probe, draws that picture).
+// (PNG_PROBE, the tests' png_probe, reads the snapshots and draws that picture).
 'use strict';
 const assert = require('assert');
 const { execFileSync } = require('child_process');
@@ -11,10 +11,16 @@ const path = require('path');
 const { test } = require('node:test');
 const { until } = require('./browser');
 const { KEYS, hashRgb, withPage } = require('./game_page');
-const { readPng } = require('./png');
 
 const REPLAY = process.env.HANOI_REPLAY || 'build/hanoi-replay';
 const PNG_PROBE = process.env.PNG_PROBE || 'build/tests/png_probe';
+
+// { width, height, rgb } of a PNG file as png_probe reads it, rgb its pixels' bytes row by row.
+function readPng(file) {
+  const probe = path.resolve(PNG_PROBE);
+  const [width, height] = execFileSync(probe, ['size', file], { encoding: 'utf8' }).trim().split('x').map(Number);
+  return { width, height, rgb: execFileSync(probe, ['rgb', file], { maxBuffer: width * height * 3 + 1 }) };
+}
 
 // The same session as the browser test plays, on the virtual clock, with a snapshot wherever the
 // browser test looks at the canvas. Every step comes well after the screen before it is waiting.

@@ -49,14 +49,14 @@ for text in "title 1300x160+0+270 #FFFF00" "menu 700x80+335+270 #D3D3D3" "nu_tri
 done
 
 script_end=$(awk '!/^#/ && NF { t = $1 } END { print t }' "$root/docs/animation.script")
-# The animation, as rendered and as committed: its frames (tests/docs/apng.py composes them) show
+# The animation, as rendered and as committed: its frames (tests/docs/apng.py, on Pillow) show
 # at 7.3 s and at 10 s what docs/screens.script, whose clicks are the same up to then, snaps at
 # those times; the menu's picture and the autorun's after its third move.
 for animation in "$out/animation.png" "$root/docs/animation.png"; do
     size=$(stat -c %s "$animation" 2>/dev/null) || { echo "FAIL: there is no $animation"; status=1; continue; }
     ((size <= 400 * 1024)) || { echo "FAIL: $animation is $size bytes, more than 400 KB"; status=1; }
     frames=$(mktemp -d -p "$out")
-    info=$(python3 "$root/tests/docs/apng.py" "$animation" 7300 "$frames/menu.png" 10000 "$frames/autorun.png") ||
+    info=$("$root/tests/docs/apng.py" "$animation" 7300 "$frames/menu.png" 10000 "$frames/autorun.png") ||
         { echo "FAIL: $animation is no animated PNG of the game (above)"; status=1; continue; }
     read -r count first rest <<<"$info"
     ((count > 1)) || { echo "FAIL: $animation has $count frame"; status=1; }

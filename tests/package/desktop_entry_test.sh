@@ -7,8 +7,8 @@
 # of the file system, the game does not start at all: the reason goes to standard error and, where
 # notify-send is installed, to a notification (a stand-in here records it). Each case that starts
 # the game closes its window on the title screen.
-# shellcheck source=SCRIPTDIR/../window/lib.sh
-source "$(dirname "$0")/../window/lib.sh"
+# shellcheck source=SCRIPTDIR/../support/x11_lib.sh
+source "$(dirname "$0")/../support/x11_lib.sh"
 need_tools gio
 entry=$(cd "$(dirname "$0")/../../data" && pwd)/hanoi.desktop
 # The folder as the entry names it in its messages, symbolic links resolved.

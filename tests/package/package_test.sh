@@ -3,7 +3,7 @@
 # name and control fields; exactly the expected files, owned by root with the modes a system install
 # needs; lintian finding no error and no warning in it; the changelog's version the package's;
 # stripped binaries without a run path, every library they link found; Depends naming SDL2,
-# fontconfig, libpng, the fonts and the package of every library the binaries link, but not FreeType
+# fontconfig, zlib, the fonts and the package of every library the binaries link, but not FreeType
 # (text is rasterized by the game itself), and apt able to satisfy it. With --install (`make test-install`, as root): apt-get installs it, the
 # installed game starts in a real window from an empty directory and ends on a key with an empty
 # move log there, the installed hanoi-replay plays a script, and purging it leaves the system's
@@ -95,7 +95,7 @@ declared=$(tr ',|' '\n' <<<"$depends" | sed 's/(.*)//; s/[[:space:]]//g' | grep 
 duplicates=$(sort <<<"$declared" | uniq -d)
 [ -z "$duplicates" ] || fail "expected each package once in Depends, these appear more than once: $duplicates; Depends: $depends"
 declares() { grep -qx -- "$1" <<<"$declared"; }
-for package in libsdl2-2.0-0 libfontconfig1 libpng16-16 fontconfig fonts-liberation2 fonts-urw-base35; do
+for package in libsdl2-2.0-0 libfontconfig1 zlib1g fontconfig fonts-liberation2 fonts-urw-base35; do
     declares "$package" || fail "expected Depends to name $package; Depends: $depends"
 done
 declares libfreetype6 && fail "expected Depends not to name libfreetype6, which no binary links; Depends: $depends"

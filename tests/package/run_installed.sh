@@ -3,8 +3,8 @@
 # an empty directory: it shows the yellow title, a key typed on the title screen lets the start-up
 # run to its end (7.1 s), and it then exits with status 0, leaving an empty test.out in that
 # directory.
-# shellcheck source=SCRIPTDIR/../window/lib.sh
-source "$(dirname "$0")/../window/lib.sh"
+# shellcheck source=SCRIPTDIR/../support/x11_lib.sh
+source "$(dirname "$0")/../support/x11_lib.sh"
 
 start_display
 start_game

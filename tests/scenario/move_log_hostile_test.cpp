@@ -1,10 +1,13 @@
 // The move log under hostile conditions, through hanoi-replay. A log that cannot be written costs
-// one line on standard error and nothing else: the same trace byte for byte, the same status. A
-// full file keeps whole lines only; a FIFO without a reader is skipped and one with a reader gets
-// the moves; two games in one directory overwrite none of each other's lines.
+// one line on standard error and nothing else: the same trace byte for byte, the same status, and
+// whatever stands in the log's place left as it was. A full file keeps whole lines only; a FIFO
+// without a reader is skipped and one with a reader gets the moves; two games in one directory
+// overwrite none of each other's lines; a process killed with SIGKILL after k accepted moves
+// leaves exactly those k lines in the file.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,14 +25,17 @@ namespace {
 using hostile::Ended;
 using hostile::Launch;
 
-// A won two-disk game (1 3, 1 2, 3 2), then a complete two-disk autorun, then the key.
+// A won two-disk game with a refused move in it (1 3, refused 1 3, 1 2, 3 2), then a complete
+// two-disk autorun, then the key: three move lines and a total line.
 const std::string kSessionLog = "1 3\n1 2\n3 2\n3\n";
 
 std::string session_script() {
     Script script = choose(kPlayEntry, 2);
     script.click(10000, disk_point(1, 2)).click(10100, peg_area_point(3));
-    script.click(10200, disk_point(1, 1)).click(10300, peg_area_point(2));
-    script.click(10400, disk_point(3, 1)).click(10500, peg_area_point(2));
+    script.click(10200, disk_point(1, 1)).click(10300, peg_area_point(3));
+    script.click(10400, disk_point(1, 1)).click(10500, peg_area_point(2));
+    script.click(10600, disk_point(3, 1)).click(10700, peg_area_point(2));
+    // the victory screen is over at 14200
     script.click(15000, kAutorunEntry).click(16000, digit_point(2)).key(20000).end(30000);
     return script.text();
 }
@@ -85,11 +91,18 @@ void expect_as_reference(const Ended &got, const std::string &err) {
                                         << " with a writable log)";
 }
 
+bool is_directory(const std::string &path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// What stands in the log's place, how the run is refused it, and what must be left there after.
 struct Unwritable {
     const char *name;
     void (*prepare)(const Work &work);
     const char *reason;
     bool unprivileged = false;
+    void (*left)(const Work &work) = nullptr;
 };
 
 std::ostream &operator<<(std::ostream &os, const Unwritable &u) { return os << u.name; }
@@ -105,27 +118,29 @@ TEST_P(UnwritableLogTest, CostsOneLineOnStandardErrorAndNothingElse) {
     const Ended got = session_in(work, u.unprivileged);
     SCOPED_TRACE(context(got));
     expect_as_reference(got, log_error(u.reason));
+    if (u.left != nullptr)
+        u.left(work);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     MoveLog, UnwritableLogTest,
-    ::testing::Values(Unwritable{"ADirectory", [](const Work &w) { mkdir(w.log.c_str(), 0755); }, "Is a directory"},
-                      Unwritable{"ADanglingSymlink",
-                                 [](const Work &w) { ASSERT_EQ(symlink("gone/test.out", w.log.c_str()), 0); },
-                                 "No such file or directory"},
-                      Unwritable{"AReadOnlyFile",
-                                 [](const Work &w) {
-                                     std::ofstream(w.log) << "9 9\n";
-                                     chmod(w.log.c_str(), 0444);
-                                 },
-                                 "Permission denied", true},
-                      Unwritable{"InAReadOnlyDirectory", [](const Work &w) { chmod(w.path.c_str(), 0555); },
-                                 "Permission denied", true},
-                      Unwritable{"OnAFullDisk",
-                                 [](const Work &w) { ASSERT_EQ(symlink("/dev/full", w.log.c_str()), 0); },
-                                 "No space left on device"},
-                      Unwritable{"AFifoWithoutReader", [](const Work &w) { ASSERT_EQ(mkfifo(w.log.c_str(), 0644), 0); },
-                                 "No such device or address"}),
+    ::testing::Values(
+        Unwritable{"ADirectory", [](const Work &w) { mkdir(w.log.c_str(), 0755); }, "Is a directory", false,
+                   [](const Work &w) { EXPECT_TRUE(is_directory(w.log)) << "test.out is no longer the directory"; }},
+        Unwritable{"ADanglingSymlink", [](const Work &w) { ASSERT_EQ(symlink("gone/test.out", w.log.c_str()), 0); },
+                   "No such file or directory"},
+        Unwritable{"AReadOnlyFile",
+                   [](const Work &w) {
+                       std::ofstream(w.log) << "9 9\n";
+                       chmod(w.log.c_str(), 0444);
+                   },
+                   "Permission denied", true},
+        Unwritable{"InAReadOnlyDirectory", [](const Work &w) { chmod(w.path.c_str(), 0555); }, "Permission denied",
+                   true, [](const Work &w) { EXPECT_NE(access(w.log.c_str(), F_OK), 0) << "test.out was made"; }},
+        Unwritable{"OnAFullDisk", [](const Work &w) { ASSERT_EQ(symlink("/dev/full", w.log.c_str()), 0); },
+                   "No space left on device"},
+        Unwritable{"AFifoWithoutReader", [](const Work &w) { ASSERT_EQ(mkfifo(w.log.c_str(), 0644), 0); },
+                   "No such device or address"}),
     [](const ::testing::TestParamInfo<Unwritable> &info) { return info.param.name; });
 
 // A symbolic link named test.out whose target is missing is followed: the target is made the log.
@@ -227,6 +242,57 @@ TEST(MoveLogShared, TwoGamesInOneDirectoryOverwriteNoLine) {
     EXPECT_TRUE(std::equal(got_a.begin(), got_a.end(), log_a.end() - static_cast<long>(got_a.size())))
         << "game A's lines are not the end of its moves";
 }
+
+// A three-disk game that stops after k accepted moves of the solution and then waits forever:
+// a megabyte of trace from clicks that do nothing (the trace is block-buffered, so this pushes
+// the lines of the k-th move out through the pipe), then the top disk of a tower is selected and
+// the game waits for a destination that never comes, under a time limit it does not reach before
+// the kill (the longest a script allows).
+std::string waiting_script(int k, std::string &log) {
+    Script script = choose(kPlayEntry, 3);
+    Towers towers(3);
+    long t = 10000;
+    const std::vector<std::pair<int, int>> moves = solution(3, 1, 2);
+    for (int i = 0; i < k; ++i) {
+        const auto [from, to] = moves[i];
+        script.click(t, disk_point(from, static_cast<int>(towers.tower(from).size())));
+        script.click(t + 100, peg_area_point(to));
+        towers.move(from, to);
+        log += std::to_string(from) + " " + std::to_string(to) + "\n";
+        t += 200;
+    }
+    for (int i = 0; i < 16000; ++i, t += 3)
+        script.click(t, Point{50, 650});
+    const int tower = towers.tower(1).empty() ? 3 : 1;
+    script.click(t + 100, disk_point(tower, static_cast<int>(towers.tower(tower).size())));
+    return script.end(86400000).text();
+}
+
+class KilledAfterMovesTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(KilledAfterMovesTest, LeavesEveryAcceptedMoveInTheLog) {
+    const int k = GetParam();
+    std::string want_log;
+    const std::string script = waiting_script(k, want_log);
+    const TempDir work;
+
+    // The process is killed once the k-th move's counter has come through its trace: it has then
+    // written that move's log line, and is still running.
+    const std::string marker = " outtextxy 10 0 " + quoted("Mutari facute: " + std::to_string(k)) + "\n";
+    support::RunOptions options;
+    options.dir = work.path();
+    options.stop_when = [&](const std::string &trace) { return trace.find(marker) != std::string::npos; };
+    const support::RunResult run = support::run_process({HANOI_REPLAY}, script, options);
+
+    ASSERT_TRUE(run.stopped) << "move " << k << " never showed in the trace (" << run.out.size() << " bytes read, "
+                             << (run.hung ? "hung" : "the trace ended") << "); stderr: " << run.err;
+    ASSERT_TRUE(run.signaled && run.status == 128 + SIGKILL)
+        << "the replay ended by itself before the kill, with status " << run.status;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(hostile::file_text(work.path() + "/test.out"), want_log) << "killed after " << k << " accepted moves";
+}
+
+INSTANTIATE_TEST_SUITE_P(Log, KilledAfterMovesTest, ::testing::Values(1, 4, 6));
 
 } // namespace
 } // namespace scenario

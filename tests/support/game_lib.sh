@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # game_lib.sh: what the tests of the game in a real window share, whatever the window system: the
 # failure report, the wall clock, waiting for the game's state (its wait for input, its end, the
-# colours it shows, its move log), the replay's picture of the menu, and the game's common roads
-# (choosing a disk count, winning a one-disk game, closing the window on a screen). The caller
-# sets scratch (its scratch folder), game_dir (the game's working folder), game_pid, PNG_PROBE,
-# HANOI_REPLAY and WAIT_PROBE, and defines click X Y, count_colour X Y W H RRGGBB (setting
-# colour_count) and close_window (setting close_sent).
+# colours and pictures it shows, its move log), the replay's picture of the menu, and the game's
+# common roads (choosing a disk count, winning a one-disk game, closing the window on a screen).
+# The caller sets scratch (its scratch folder), game_dir (the game's working folder), game_pid,
+# PNG_PROBE, HANOI_REPLAY and WAIT_PROBE, and defines click X Y, count_colour X Y W H RRGGBB
+# (setting colour_count), window_differs_from EXPECTED [X Y W H] (setting differing) and
+# close_window (setting close_sent).
 
 fail() {
     echo "FAIL: $*" >&2
@@ -16,11 +17,46 @@ fail() {
     exit 1
 }
 
+# The tests' probes, which the environment names: PNG_PROBE reads pictures, WAIT_PROBE tells when
+# the game sleeps in its wait for input.
+need_probes() {
+    [ -x "${PNG_PROBE:-}" ] || fail "PNG_PROBE must name the built png_probe (the tests' PNG reader), got '${PNG_PROBE:-}'"
+    [ -x "${WAIT_PROBE:-}" ] || fail "WAIT_PROBE must name the built wait_probe, got '${WAIT_PROBE:-}'"
+}
+
 need_tools() {
     local tool
     for tool in "$@"; do
         command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh installs it)"
     done
+}
+
+# Waits until the X server PID (started with -displayfd 3 >FILE, its errors in $scratch/xvfb.err)
+# has written its display number to FILE; sets display to ":NUMBER".
+wait_for_display() {
+    local file=$1 pid=$2 tries
+    for ((tries = 0; tries < 200; tries++)); do
+        if grep -q '^[0-9]' "$file" 2>/dev/null; then
+            display=":$(head -1 "$file")"
+            return 0
+        fi
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    cat "$scratch/xvfb.err" >&2
+    fail "Xvfb did not start"
+}
+
+# Waits up to 10 s until window_shown (the caller's) says that the game's window is up; fails
+# saying there is no WHAT when the game ends first or the time runs out.
+wait_for_window() {
+    local tries
+    for ((tries = 0; tries < 100; tries++)); do
+        window_shown && return 0
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window appeared"
+        sleep 0.1
+    done
+    fail "no $1 within 10 s"
 }
 
 # Microseconds on the wall clock, without a fork.
@@ -45,6 +81,21 @@ wait_for_colour() {
         ((colour_count >= min)) && return 0
         (($(now_us) < deadline)) ||
             fail "expected $what: at least $min pixels of #$rgb in ${w}x${h}+${x}+${y} within $limit s, saw $colour_count"
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for $what"
+        sleep 0.1
+    done
+}
+
+# Waits up to LIMIT seconds until the window (or its part X Y W H) shows EXPECTED exactly; fails
+# naming WHAT.
+wait_for_picture() {
+    local expected=$1 limit=$2 what=$3
+    shift 3
+    local deadline=$(($(now_us) + limit * 1000000))
+    while :; do
+        window_differs_from "$expected" "$@"
+        ((differing == 0)) && return 0
+        (($(now_us) < deadline)) || fail "expected the window to show $what exactly, $differing pixels differ"
         kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for $what"
         sleep 0.1
     done

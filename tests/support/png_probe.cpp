@@ -9,6 +9,8 @@
 //   png_probe find FILE PART             prints X Y, where the picture PART lies in FILE exactly
 //                                        (the first place, row by row); exit status 1 if nowhere
 //   png_probe colours FILE WxH+X+Y       prints how many distinct colours the rectangle holds
+//   png_probe rgb FILE                   writes the picture's pixels to standard output as bytes,
+//                                        red, green and blue, row by row (for the browser tests)
 //
 // FILE "-" reads the picture from standard input. Exit status 1 when the picture cannot be read,
 // 2 on a malformed command.
@@ -27,7 +29,7 @@ namespace {
 
 [[noreturn]] void usage() {
     std::fputs("usage: png_probe size FILE | pixel FILE X Y | count FILE WxH+X+Y RRGGBB | view FILE WIDTH HEIGHT OUT"
-               " | differ FILE OTHER\n",
+               " | differ FILE OTHER | rgb FILE\n",
                stderr);
     std::exit(2);
 }
@@ -146,6 +148,12 @@ int main(int argc, char **argv) {
                 seen.insert(c.r << 16 | c.g << 8 | c.b);
             }
         std::printf("%zu\n", seen.size());
+    } else if (command == "rgb" && argc == 3) {
+        if (std::fwrite(image->pixels.data(), 1, image->pixels.size(), stdout) != image->pixels.size() ||
+            std::fflush(stdout) != 0) {
+            std::perror("png_probe: cannot write the pixels");
+            return 1;
+        }
     } else {
         usage();
     }

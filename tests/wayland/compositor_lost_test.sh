@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # compositor_lost_test.sh: the compositor goes away under the Wayland window (sway ends) while the
 # game waits at the menu: the game says so in one line and ends with status 1, its log complete.
-# shellcheck source=tests/wayland/lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=tests/support/wayland_lib.sh
+source "$(dirname "$0")/../support/wayland_lib.sh"
 
 start_wayland
 start_at_menu

@@ -3,8 +3,8 @@
 # named cannot be reached, it opens an X11 window on DISPLAY instead, saying nothing; with
 # SDL_VIDEODRIVER=x11 in the environment it opens an X11 window although the Wayland compositor
 # answers; with neither display reachable it says so in one line and exits with status 1.
-# shellcheck source=tests/wayland/lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=tests/support/wayland_lib.sh
+source "$(dirname "$0")/../support/wayland_lib.sh"
 need_tools xdotool
 
 start_wayland

@@ -4,10 +4,10 @@
 # menu, shown exactly as hanoi-replay draws it, the frame's title bar carries the title, centred:
 # ink in its middle, none at its left end. Its close button, clicked with the pointer, ends the
 # game with status 0 and its log complete, saying nothing.
-# shellcheck source=tests/wayland/lib.sh
-source "$(dirname "$0")/lib.sh"
-# shellcheck source=tests/wayland/weston.sh
-source "$(dirname "$0")/weston.sh"
+# shellcheck source=tests/support/wayland_lib.sh
+source "$(dirname "$0")/../support/wayland_lib.sh"
+# shellcheck source=tests/support/weston_session.sh
+source "$(dirname "$0")/../support/weston_session.sh"
 need_tools xdotool
 
 start_weston x11

@@ -3,8 +3,8 @@
 # library (nor a Mesa driver or LLVM behind them) is mapped into the process. Every picture it
 # commits damages only what changed: while the credits build their tower a disk at a time, each
 # commit damages one disk's rectangle, never the window.
-# shellcheck source=tests/wayland/lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=tests/support/wayland_lib.sh
+source "$(dirname "$0")/../support/wayland_lib.sh"
 
 start_wayland
 start_at_menu WAYLAND_DEBUG=client

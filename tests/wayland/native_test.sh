@@ -4,8 +4,8 @@
 # drawing area 1300 x 700 at scale 1, showing the menu exactly as hanoi-replay draws it; closed by
 # the compositor on the menu, it ends with status 0 and an empty move log. The same through
 # libdecor's frame, which desktops without server-side decorations get.
-# shellcheck source=tests/wayland/lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=tests/support/wayland_lib.sh
+source "$(dirname "$0")/../support/wayland_lib.sh"
 
 start_wayland
 start_x_server

@@ -3,8 +3,8 @@
 # Scale 1 to 2: the window at once redraws at 2600 x 1400 pixels, the menu doubled pixel for pixel;
 # back to 1: the menu exactly, 1300 x 700; and a click on ">> PLAY" lands there. (On the chooser,
 # Ctrl+C types nothing.)
-# shellcheck source=tests/wayland/lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=tests/support/wayland_lib.sh
+source "$(dirname "$0")/../support/wayland_lib.sh"
 
 start_wayland 4000x2200@1
 menu_snapshot "$scratch/menu.png"

@@ -8,8 +8,8 @@
 # compositor instead, a 1950 x 1050 picture would be smoothed). On an output too small
 # for it (800 x 450 at scale 2) it opens smaller, aspect kept, within the output with room for a
 # title bar, showing what the layer's view draws at that size.
-# shellcheck source=tests/wayland/lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=tests/support/wayland_lib.sh
+source "$(dirname "$0")/../support/wayland_lib.sh"
 
 start_wayland 4000x2200@2 2800x1600@1
 menu_snapshot "$scratch/menu.png"

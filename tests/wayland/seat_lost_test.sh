@@ -2,14 +2,14 @@
 # seat_lost_test.sh: the seat loses its pointer and keyboard under the Wayland window (the virtual
 # devices of the session go away): the game runs on at the menu, saying nothing; a keyboard that
 # comes back types into it, and its key ends the game with status 0.
-# shellcheck source=tests/wayland/lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=tests/support/wayland_lib.sh
+source "$(dirname "$0")/../support/wayland_lib.sh"
 
 start_wayland
 menu_snapshot "$scratch/menu.png"
 start_at_menu
 
-# session.sh's devices: wayvnc's pointer and keyboard, and the resting keyboard (wtype).
+# wayland_session.sh's devices: wayvnc's pointer and keyboard, and the resting keyboard (wtype).
 for pid in "${session_pids[@]:1}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
 session_pids=("${session_pids[0]}")
 for ((tries = 0; tries < 100; tries++)); do

@@ -3,10 +3,10 @@
 # game opens its window (libdecor's frame around it) and shows the menu exactly as hanoi-replay
 # draws it, saying nothing; it runs on without input, and a SIGTERM ends it as closing its window
 # does, with status 0 and its log complete.
-# shellcheck source=tests/wayland/lib.sh
-source "$(dirname "$0")/lib.sh"
-# shellcheck source=tests/wayland/weston.sh
-source "$(dirname "$0")/weston.sh"
+# shellcheck source=tests/support/wayland_lib.sh
+source "$(dirname "$0")/../support/wayland_lib.sh"
+# shellcheck source=tests/support/weston_session.sh
+source "$(dirname "$0")/../support/weston_session.sh"
 
 start_weston headless
 menu_snapshot "$scratch/menu.png"

@@ -2,8 +2,8 @@
 # autorun_test.sh: the automatic run in the real window, driven by real clicks: ">> AUTORUN" on
 # the menu, "2" on the chooser; the two disks end on the second peg, the log holds the total 3,
 # and a typed key then ends the program with status 0.
-# shellcheck source=tests/window/lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=tests/support/x11_lib.sh
+source "$(dirname "$0")/../support/x11_lib.sh"
 
 start_display
 start_at_menu

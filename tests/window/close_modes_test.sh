@@ -3,8 +3,8 @@
 # with status 0 and every log line already written kept: during an automatic run, while a
 # selected disk waits for its destination click (a loop that polls only the mouse), and on the
 # victory screen.
-# shellcheck source=tests/window/lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=tests/support/x11_lib.sh
+source "$(dirname "$0")/../support/x11_lib.sh"
 
 start_display
 

@@ -2,8 +2,8 @@
 # expose_test.sh: the window restores its picture by itself. The menu, which the game draws once
 # and then only polls, is hidden (unmapped) and shown again; its LIGHTGRAY entries and YELLOW
 # heading come back, and the game goes on to end on a key with status 0.
-# shellcheck source=tests/window/lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=tests/support/x11_lib.sh
+source "$(dirname "$0")/../support/x11_lib.sh"
 
 start_display
 start_at_menu

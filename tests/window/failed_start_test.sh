@@ -3,8 +3,8 @@
 # for byte, or absent: without a display the game says so in one line on standard error (naming the
 # variables that are missing) and exits with status 1, without hanging, whatever its arguments (it
 # reads none). A start whose window opens empties the log.
-# shellcheck source=tests/window/lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=tests/support/x11_lib.sh
+source "$(dirname "$0")/../support/x11_lib.sh"
 
 cd "$scratch" || fail "cannot enter $scratch"
 start_display

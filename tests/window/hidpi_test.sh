@@ -3,8 +3,8 @@
 # scale 2: a 2600 x 1400 picture at the top-left, every pixel of the menu a crisp 2 x 2 square of
 # hanoi-replay's menu, and a click at window (1300, 840) lands on the drawing area's (650, 420),
 # the PLAY entry, whose disk-count chooser then appears (its digits at twice their place).
-# shellcheck source=tests/window/lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=tests/support/x11_lib.sh
+source "$(dirname "$0")/../support/x11_lib.sh"
 need_tools convert compare
 
 start_display 3840x2160

@@ -2,8 +2,8 @@
 # icon_test.sh: the window carries the desktop entry's picture, data/hanoi.svg, as its icon
 # (_NET_WM_ICON): one image at the picture's size, the picture itself (the checker the Windows
 # icons are held to as well: every pixel's opacity and colour).
-# shellcheck source=tests/window/lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=tests/support/x11_lib.sh
+source "$(dirname "$0")/../support/x11_lib.sh"
 
 svg="$(cd "$(dirname "$0")/../.." && pwd)/data/hanoi.svg"
 start_display
@@ -11,7 +11,7 @@ start_game
 find_window
 
 xprop -id "$wid" -f _NET_WM_ICON 32c _NET_WM_ICON >"$scratch/icon.txt" || fail "xprop could not read the icon"
-python3 "$(dirname "$0")/../support/icon_match.py" "$svg" "$scratch/icon.txt" 128 ||
+"$(dirname "$0")/../support/icon_match.py" "$svg" "$scratch/icon.txt" 128 ||
     fail "the window's icon is not the desktop entry's picture"
 
 type_key q

@@ -4,8 +4,8 @@
 # nothing and end nothing; a right click chooses it. On the disk-count chooser, a press dragged off
 # the drawing area and released beside the MENIU band is no click; Enter, which types a character,
 # then ends the chooser and the program.
-# shellcheck source=tests/window/lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=tests/support/x11_lib.sh
+source "$(dirname "$0")/../support/x11_lib.sh"
 
 start_display
 start_at_menu

@@ -2,8 +2,8 @@
 # move_log_fifo_test.sh: the game with test.out a FIFO. Without a reader the window still opens
 # (the log is skipped, with one line on standard error) and the game plays as ever; with a reader,
 # an accepted move reaches it while the game runs.
-# shellcheck source=tests/window/lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=tests/support/x11_lib.sh
+source "$(dirname "$0")/../support/x11_lib.sh"
 
 start_display
 

@@ -2,8 +2,8 @@
 # play_test.sh: a game in the real window by real clicks: ">> PLAY", one disk, the disk on tower 1
 # then the peg area of tower 2; the victory text appears, the log holds the move "1 2", and a key
 # typed during the victory screen ends the program after it with status 0.
-# shellcheck source=tests/window/lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=tests/support/x11_lib.sh
+source "$(dirname "$0")/../support/x11_lib.sh"
 
 start_display
 start_at_menu

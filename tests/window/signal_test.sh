@@ -5,8 +5,8 @@
 # (the title's 3 s, the victory screen's 3 s) or in its wait for input (the menu). A signal that
 # the game inherits ignored (nohup, a script's background job for SIGINT) stays ignored: the game
 # plays on. Each case starts the game through env, which sets the signal's inherited handling.
-# shellcheck source=tests/window/lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=tests/support/x11_lib.sh
+source "$(dirname "$0")/../support/x11_lib.sh"
 
 start_display
 

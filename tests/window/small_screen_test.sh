@@ -3,8 +3,8 @@
 # as the window manager, the framed window lies wholly on the screen from its top-left corner, as
 # large as fits with the drawing area's aspect; the menu shows in it scaled down and its PLAY entry
 # takes a click where it is shown.
-# shellcheck source=tests/window/lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=tests/support/x11_lib.sh
+source "$(dirname "$0")/../support/x11_lib.sh"
 
 start_display 1280x720
 start_window_manager

@@ -3,8 +3,8 @@
 # screen's top-left with its 1300 x 700 drawing area at scale 1, may be resized, and shows the
 # yellow title; a key typed on the title screen lets the start-up run to its end (7.1 s) and then
 # ends the program with status 0 and an empty move log.
-# shellcheck source=tests/window/lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=tests/support/x11_lib.sh
+source "$(dirname "$0")/../support/x11_lib.sh"
 
 start_display
 start_game

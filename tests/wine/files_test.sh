@@ -13,7 +13,7 @@
 # The Linux tool (HANOI_REPLAY) gives the expected standard error where both must agree.
 set -u -o pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib.sh"
+source "$here/../support/wine_lib.sh"
 part=${1:?PART: shared-log, full-disk or names}
 
 for tool in "${HANOI_REPLAY:-}" "${HANOI_REPLAY_EXE:-}"; do

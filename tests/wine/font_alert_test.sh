@@ -4,9 +4,9 @@
 # "Turnurile din Hanoi" that names the missing folder, and once the box is answered ends with
 # status 1, no window of it left. hanoi-replay.exe plays on, saying so in one line on standard error.
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib.sh"
-# shellcheck source=tests/window/lib.sh
-source "$here/../window/lib.sh"
+source "$here/../support/wine_lib.sh"
+# shellcheck source=tests/support/x11_lib.sh
+source "$here/../support/x11_lib.sh"
 [ -f "${HANOI_EXE:-}" ] && [ -f "${HANOI_REPLAY_EXE:-}" ] || fail "HANOI_EXE and HANOI_REPLAY_EXE must name the programs"
 need_tools winepath
 trap 'stop_wineserver; cleanup' EXIT

@@ -8,7 +8,7 @@
 # and as Z003-MediumItalic.otf.
 set -u -o pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib.sh"
+source "$here/../support/wine_lib.sh"
 fonts=$1
 fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -f "${HANOI_REPLAY_EXE:-}" ] || fail "HANOI_REPLAY_EXE must name hanoi-replay.exe"

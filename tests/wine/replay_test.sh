@@ -6,7 +6,7 @@
 # byte, the snapshots pixel for pixel, and the move log line for line, the Windows one with CRLF.
 set -u -o pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib.sh"
+source "$here/../support/wine_lib.sh"
 source_dir=$(cd "$here/../.." && pwd)
 
 for tool in "${HANOI_REPLAY:-}" "${HANOI_REPLAY_EXE:-}" "${MONKEY:-}"; do

@@ -5,8 +5,8 @@
 # entry where it is shown opens the disk-count chooser. Maximised by a double click on its title
 # bar it fills the screen, the picture as large as fits, centred between black bands, and takes
 # clicks there: MENIU leads back to the menu.
-# shellcheck source=tests/wine/window_lib.sh
-source "$(dirname "$0")/window_lib.sh"
+# shellcheck source=tests/support/wine_window_lib.sh
+source "$(dirname "$0")/../support/wine_window_lib.sh"
 
 start_display 2560x1440
 start_window_manager

@@ -5,8 +5,8 @@
 # at the work area's: so the frame's left border is the client area's left edge, and its right and
 # bottom borders are as wide), in the drawing area's aspect; it shows exactly the picture of the
 # Linux window at its size, and its PLAY entry takes a click where it is shown.
-# shellcheck source=tests/wine/window_lib.sh
-source "$(dirname "$0")/window_lib.sh"
+# shellcheck source=tests/support/wine_window_lib.sh
+source "$(dirname "$0")/../support/wine_window_lib.sh"
 
 start_display 1280x720
 start_window_manager

@@ -10,8 +10,8 @@
 # and a typed key ends the game with status 0. Closing the window on the title screen and on the
 # menu ends it with status 0.
 dpi=${1:?usage: window_test.sh DPI SCALE} scale=${2:?usage: window_test.sh DPI SCALE}
-# shellcheck source=tests/wine/window_lib.sh
-source "$(dirname "$0")/window_lib.sh"
+# shellcheck source=tests/support/wine_window_lib.sh
+source "$(dirname "$0")/../support/wine_window_lib.sh"
 [ -f "${HANOI_EXE:-}" ] && [ -f "${HANOI_REPLAY_EXE:-}" ] || fail "HANOI_EXE and HANOI_REPLAY_EXE must name the programs"
 
 start_display "$((1400 * scale))x$((800 * scale))"
@@ -32,7 +32,8 @@ echo "window $wid: client area ${client_w} x ${client_h} at ($origin_x, $origin_
 # Its icons, which wine hands the window manager as _NET_WM_ICON: the game's picture at the large
 # and the small icon size of the DPI.
 xprop -id "$wid" -f _NET_WM_ICON 32c _NET_WM_ICON >"$scratch/icon.txt" || fail "xprop could not read the icon"
-python3 "$here/../support/icon_match.py" "$here/../../data/hanoi.svg" "$scratch/icon.txt" $((32 * dpi / 96)) $((16 * dpi / 96)) ||
+here=$(dirname "$0")
+"$here/../support/icon_match.py" "$here/../../data/hanoi.svg" "$scratch/icon.txt" $((32 * dpi / 96)) $((16 * dpi / 96)) ||
     fail "expected the window's icons to be the game's picture, data/hanoi.svg"
 actions=$(xprop -id "$wid" _NET_WM_ALLOWED_ACTIONS)
 for action in CLOSE MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE; do

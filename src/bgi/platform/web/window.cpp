@@ -120,8 +120,10 @@ void wait_until(int64_t deadline_us) {
         hanoi_web_waiting(static_cast<int>((deadline_us - began + 999) / 1000));
     }
     // Whole milliseconds, rounded up: the browser's timers never fire early.
-    if (deadline_us > now)
-        hanoi_web_sleep(static_cast<double>((deadline_us - now + 999) / 1000));
+    if (deadline_us > now) {
+        const int64_t ms = (deadline_us - now + 999) / 1000;
+        hanoi_web_sleep(static_cast<double>(ms));
+    }
 }
 
 Canvas canvas() { return Canvas{page.pixels.data(), static_cast<std::size_t>(page.width), page.width, page.height}; }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# session.sh: a private Wayland session for the Wayland window tests and benchmarks: sway on its
-# headless backend with outputs of given sizes and scales, a virtual pointer and a keyboard on its
-# seat. sway refuses to run as root, so run as root, sway and every Wayland client (the game too)
-# run as the unprivileged user nobody; otherwise as the caller. The caller sources this file, sets
-# session_dir to a directory of its own and calls start_session; stop_session ends what it started.
+# wayland_session.sh: a private Wayland session for the Wayland window tests and benchmarks: sway on
+# its headless backend with outputs of given sizes and scales, a virtual pointer and a keyboard on
+# its seat. sway refuses to run as root, so run as root, sway and every Wayland client (the game
+# too) run as the unprivileged user nobody; otherwise as the caller. The caller sources this file,
+# sets session_dir to a directory of its own and calls start_session; stop_session ends what it
+# started.
 
 session_pids=()
 session_user=()
@@ -104,7 +105,7 @@ seat_capabilities() {
 }
 
 # shellcheck source=tests/support/wait_probe.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../support/wait_probe.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/wait_probe.sh"
 
 # Whether process PID, a child of this shell, sleeps in nanosleep or clock_nanosleep.
 in_sleep() { probe_call sleep "$1"; }

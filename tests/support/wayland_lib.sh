@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# lib.sh: helpers of the Wayland window tests. A private sway session (session.sh), the game run
-# in it from a copy its user may run, in a scratch directory where it writes test.out; its window
-# as sway's tree shows it, screenshots of the window (grim), clicks through sway's seat, typed keys
-# (wtype), the compositor's close.
+# wayland_lib.sh: helpers of the Wayland window tests. A private sway session
+# (wayland_session.sh), the game run in it from a copy its user may run, in a scratch directory
+# where it writes test.out; its window as sway's tree shows it, screenshots of the window (grim),
+# clicks through sway's seat, typed keys (wtype), the compositor's close.
 
 set -u -o pipefail
-# shellcheck source=tests/wayland/session.sh
-source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
+# shellcheck source=tests/support/wayland_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/wayland_session.sh"
 
 scratch=$(mktemp -d)
 chmod 755 "$scratch" # the session's user goes through it
@@ -16,7 +16,7 @@ game_pid=""
 xvfb_pid=""
 
 # shellcheck source=tests/support/game_lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../support/game_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/game_lib.sh"
 
 cleanup() {
     [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
@@ -28,10 +28,7 @@ trap cleanup EXIT
 
 need_tools sway swaymsg grim wtype wayvnc setpriv python3
 [ -x "${HANOI:-}" ] || fail "HANOI must name the built game, got '${HANOI:-}'"
-[ -x "${PNG_PROBE:-}" ] || fail "PNG_PROBE must name the built png_probe (the tests' PNG reader), got '${PNG_PROBE:-}'"
-# wait_probe is built beside png_probe.
-WAIT_PROBE=${WAIT_PROBE:-$(dirname "$PNG_PROBE")/wait_probe}
-[ -x "$WAIT_PROBE" ] || fail "WAIT_PROBE must name the built wait_probe, got '$WAIT_PROBE'"
+need_probes
 
 # The game and the pointer tool where the session's user may run them, wherever the checkout lives.
 mkdir -p "$scratch/bin" && cp "$HANOI" "$scratch/bin/hanoi" &&
@@ -60,17 +57,8 @@ start_x_server() {
     spawn_as_session_user Xvfb -displayfd 3 -screen 0 "${1:-1400x800}x24" -nolisten tcp -noreset 3>"$scratch/display" \
         2>"$scratch/xvfb.err"
     xvfb_pid=$spawned
-    local tries
-    for ((tries = 0; tries < 200; tries++)); do
-        if grep -q '^[0-9]' "$scratch/display" 2>/dev/null; then
-            x_display=":$(head -1 "$scratch/display")"
-            return 0
-        fi
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    cat "$scratch/xvfb.err" >&2
-    fail "Xvfb did not start"
+    wait_for_display "$scratch/display" "$xvfb_pid"
+    x_display=$display
 }
 
 # The game in the session, in its scratch directory, with the variables given added
@@ -83,16 +71,11 @@ start_game() {
 }
 
 # Waits until the game's window is mapped; sets window as read_window does.
-find_window() {
-    local tries
-    for ((tries = 0; tries < 100; tries++)); do
-        read_window
-        [ -n "$window" ] && return 0
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window appeared"
-        sleep 0.1
-    done
-    fail "no window of the game in sway's tree within 10 s"
+window_shown() {
+    read_window
+    [ -n "$window" ]
 }
+find_window() { wait_for_window "window of the game in sway's tree"; }
 
 # Waits up to 5 s until the window's picture has W x H in sway's units (its size in pixels is that
 # times the output's scale).
@@ -124,21 +107,6 @@ window_differs_from() {
     differing=$("$PNG_PROBE" differ "$scratch/window.png" "$expected") || fail "could not compare the window with $expected"
 }
 
-# Waits up to LIMIT seconds until the window (or its part X Y W H) shows EXPECTED exactly; fails
-# naming WHAT.
-wait_for_picture() {
-    local expected=$1 limit=$2 what=$3
-    shift 3
-    local deadline=$(($(now_us) + limit * 1000000))
-    while :; do
-        window_differs_from "$expected" "$@"
-        ((differing == 0)) && return 0
-        (($(now_us) < deadline)) || fail "expected the window to show $what exactly, $differing pixels differ"
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for $what"
-        sleep 0.1
-    done
-}
-
 # Sets colour_count to the number of pixels of exactly colour RRGGBB in the rectangle of width W
 # and height H at (X, Y) of the window's picture, in its pixels.
 count_colour() {
@@ -147,12 +115,12 @@ count_colour() {
     [[ $colour_count =~ ^[0-9]+$ ]] || fail "could not count #$5 pixels in the window's picture"
 }
 
-# A click with BUTTON (button1, the left one, by default; button2 the middle, button3 the right)
-# at (X, Y) of the window in sway's units, which are drawing-area pixels while the window has its
-# start size. Returns once sway has sent it to the game.
+# A click with BUTTON (1, the left one, by default; 2 the middle, 3 the right) at (X, Y) of the
+# window in sway's units, which are drawing-area pixels while the window has its start size.
+# Returns once sway has sent it to the game.
 click() {
-    as_session_user swaymsg "seat seat0 cursor set $((win_x + $1)) $((win_y + $2)); seat seat0 cursor press ${3:-button1};
-        seat seat0 cursor release ${3:-button1}" >/dev/null || fail "swaymsg could not click at ($1, $2)"
+    as_session_user swaymsg "seat seat0 cursor set $((win_x + $1)) $((win_y + $2)); seat seat0 cursor press button${3:-1};
+        seat seat0 cursor release button${3:-1}" >/dev/null || fail "swaymsg could not click at ($1, $2)"
     sync_session
 }
 
@@ -171,6 +139,9 @@ type_keys() {
     as_session_user wtype "$@" || fail "wtype could not type $*"
     sync_session
 }
+
+# The key of that name (an X keysym name: q, Return, Left) typed into the focused window.
+type_key() { type_keys -k "$1"; }
 
 # Sets the window's picture to W x H in sway's units, centred on its output.
 resize_window() {

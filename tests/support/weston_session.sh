@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# weston.sh: a private weston session for the Wayland window tests, in place of sway (lib.sh's
-# helpers that do not ask sway serve in it too). weston draws no frames of its own (it has no
+# weston_session.sh: a private weston session for the Wayland window tests, in place of sway
+# (wayland_lib.sh's helpers that do not ask sway serve in it too). weston draws no frames of its own (it has no
 # xdg-decoration), so the game's window gets libdecor's. Its headless backend offers no seat at
 # all; its X11 backend, in an Xvfb of the test's, gives the seat the X server's pointer, which
 # xdotool moves, and the X screen shows its output (drawn by weston's pixman renderer). On the
 # headless backend its screenshooter takes the pictures (weston lets clients it did not start use
 # it only with --debug), drawn by its GL renderer (Mesa's software one): the pixman renderer's
-# screenshots take the unused top byte of a window's XRGB pixels for their alpha, and lose them. The caller sources lib.sh, then this file.
+# screenshots take the unused top byte of a window's XRGB pixels for their alpha, and lose them.
+# The caller sources wayland_lib.sh, then this file.
 
 # start_weston headless|x11: weston with one 1560 x 980 output at scale 1 (within the X server's
 # 1600 x 1000 screen, so that the pointer can come into its window), desktop shell without a

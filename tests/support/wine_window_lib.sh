@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# window_lib.sh: what the tests of hanoi.exe's real window share, over lib.sh and the helpers of
-# tests/window/lib.sh. Those take drawing-area coordinates for screen ones; here the window
+# wine_window_lib.sh: what the tests of hanoi.exe's real window share, over wine_lib.sh and the
+# helpers of x11_lib.sh. Those take drawing-area coordinates for screen ones; here the window
 # manager frames the client area, which shows the picture scaled and centred as the layer's view
 # places it. So positions, sizes and colour counts are converted from the drawing area to the
 # screen through the client area's place and size, read again by read_client after every change.
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/lib.sh"
-# shellcheck source=tests/window/lib.sh
-source "$here/../window/lib.sh"
+# shellcheck source=tests/support/wine_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/wine_lib.sh"
+# shellcheck source=tests/support/x11_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/x11_lib.sh"
 need_tools openbox xwininfo ss
 trap 'stop_wineserver; cleanup' EXIT
 

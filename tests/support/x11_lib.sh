@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# lib.sh: helpers of the real-window tests. A private Xvfb screen, the game run in a scratch
-# directory, its window, screenshots and colour counts, real clicks and keys, and the close message
-# a window manager sends when the frame's close button is pressed.
+# x11_lib.sh: helpers of the X11 window tests (and, through wine_window_lib.sh, of the wine ones).
+# A private Xvfb screen, the game run in a scratch directory, its window, screenshots and colour
+# counts, real clicks and keys, and the close message a window manager sends when the frame's close
+# button is pressed.
 
 set -u -o pipefail
 
@@ -13,7 +14,7 @@ wid=""
 wm_pid=""
 
 # shellcheck source=tests/support/game_lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../support/game_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/game_lib.sh"
 
 cleanup() {
     [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
@@ -24,10 +25,7 @@ cleanup() {
 trap cleanup EXIT
 
 [ -x "${HANOI:-}" ] || fail "HANOI must name the built game, got '${HANOI:-}'"
-[ -x "${PNG_PROBE:-}" ] || fail "PNG_PROBE must name the built png_probe (the tests' PNG reader), got '${PNG_PROBE:-}'"
-# wait_probe is built beside png_probe.
-WAIT_PROBE=${WAIT_PROBE:-$(dirname "$PNG_PROBE")/wait_probe}
-[ -x "$WAIT_PROBE" ] || fail "WAIT_PROBE must name the built wait_probe, got '$WAIT_PROBE'"
+need_probes
 
 # A 1400 x 800 screen (or one of the size WIDTHxHEIGHT given) of its own. The server picks a free
 # display number and reports it, so window tests can run side by side. It never resets: a server
@@ -36,19 +34,9 @@ start_display() {
     need_tools Xvfb xdotool import xprop python3
     Xvfb -displayfd 3 -screen 0 "${1:-1400x800}x24" -nolisten tcp -noreset 3>"$scratch/display" 2>"$scratch/xvfb.err" &
     xvfb_pid=$!
-    local tries
-    for ((tries = 0; tries < 200; tries++)); do
-        if grep -q '^[0-9]' "$scratch/display" 2>/dev/null; then
-            DISPLAY=":$(head -1 "$scratch/display")"
-            export DISPLAY
-            unset WAYLAND_DISPLAY
-            return 0
-        fi
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    cat "$scratch/xvfb.err" >&2
-    fail "Xvfb did not start"
+    wait_for_display "$scratch/display" "$xvfb_pid"
+    export DISPLAY=$display
+    unset WAYLAND_DISPLAY
 }
 
 # openbox as the screen's window manager, with its own settings in the scratch directory; returns
@@ -88,16 +76,11 @@ start_game() {
 }
 
 # Sets wid to the game's window once it is mapped.
-find_window() {
-    local tries
-    for ((tries = 0; tries < 100; tries++)); do
-        wid=$(xdotool search --onlyvisible --name '^Windows BGI$' 2>/dev/null | head -1)
-        [ -n "$wid" ] && return 0
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window appeared"
-        sleep 0.1
-    done
-    fail "no visible window titled 'Windows BGI' within 10 s"
+window_shown() {
+    wid=$(xdotool search --onlyvisible --name '^Windows BGI$' 2>/dev/null | head -1)
+    [ -n "$wid" ]
 }
+find_window() { wait_for_window "visible window titled 'Windows BGI'"; }
 
 # Seconds since the game was started, with milliseconds.
 elapsed_since_start() {
@@ -118,6 +101,32 @@ count_colour() {
 # button in order; "mousemove --sync" would stall for 15 s when the pointer is already there.
 click() {
     xdotool mousemove "$1" "$2" click "${3:-1}" || fail "xdotool could not click at ($1, $2)"
+}
+
+# The window's size as WIDTHxHEIGHT.
+window_size() {
+    xdotool getwindowgeometry --shell "$wid" | awk -F= '/^WIDTH=/ { w = $2 } /^HEIGHT=/ { h = $2 } END { print w "x" h }'
+}
+
+# Resizes the window to W x H and waits until it has that size; fails naming the size it has.
+resize_window() {
+    xdotool windowsize "$wid" "$1" "$2" || fail "xdotool could not resize the window to $1 x $2"
+    local tries size
+    for ((tries = 0; tries < 50; tries++)); do
+        size=$(window_size)
+        [ "$size" = "${1}x$2" ] && return 0
+        sleep 0.1
+    done
+    fail "expected the window resized to $1 x $2, it is $size"
+}
+
+# Sets differing to the number of pixels in which the window (at the screen's top-left), or its
+# part of W x H at (X, Y), differs from the PNG file EXPECTED of that size.
+window_differs_from() {
+    local expected=$1 x=${2:-0} y=${3:-0} size=${4:+$4x$5}
+    [ -n "$size" ] || size=$(window_size)
+    import -window root -crop "$size+$x+$y" +repage "$scratch/window.png" || fail "could not take a screenshot"
+    differing=$("$PNG_PROBE" differ "$scratch/window.png" "$expected") || fail "could not compare the window with $expected"
 }
 
 # A real key typed into the game's window.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# lib.sh: what the wine tests share: the wine settings (the prefix in the build tree, no debug
+# wine_lib.sh: what the wine tests share: the wine settings (the prefix in the build tree, no debug
 # output, no Mono or Gecko installers), and a window manager for the real-window test, which
-# otherwise uses the helpers of tests/window/lib.sh with the window's client area as origin.
+# otherwise uses the helpers of x11_lib.sh with the window's client area as origin.
 
 set -u -o pipefail
 

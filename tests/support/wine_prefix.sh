@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# prefix.sh: the wine prefix of the tests, made once. It is made with an X display of its own,
+# wine_prefix.sh: the wine prefix of the tests, made once. It is made with an X display of its own,
 # because a prefix made without one remembers a 1024 x 768 screen and clamps windows to it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib.sh"
+# shellcheck source=tests/support/wine_lib.sh
+source "$here/wine_lib.sh"
 
 stamp="$WINEPREFIX/hanoi-prefix-ready"
 [ -f "$stamp" ] && exit 0
