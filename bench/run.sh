@@ -56,7 +56,7 @@ row "wake-ups a second, menu at scale 2" "$(value wakeups_menu_scale2)" "<=" 5
 row "click to screen at scale 2, median (ms)" "$(value click_latency_scale2_median_ms)"
 row "click to screen at scale 2, p99 (ms)" "$(value click_latency_scale2_p99_ms)" "<" 10
 row "peak memory at scale 2 (MB)" "$(awk '$1 == "peak_rss_scale2_kb" { printf "%.1f", $2 / 1024 }' "$results")"
-row "start-up to the title screen, median (ms)" "$(value startup_ms)" "<" 100
+row "start-up to the title's text, median (ms)" "$(value startup_ms)" "<" 100
 row "ending signal on the title screen to the game's end, worst (ms)" "$(value signal_end_ms)" "<=" 100
 row "replay speed (x real time)" "$(value replay_speedup)" ">=" 200
 row "replay: a day of the menu waiting (s)" "$(value replay_idle_day_s)"
@@ -66,16 +66,25 @@ row "full-screen fills a second, yellow" "$(value fill_colour_per_s)"
 row "memsets of the same bytes a second" "$(value memset_per_s)"
 row "black fills against memset" "$(value fill_black_share)" ">=" 0.5
 row "yellow fills against memset" "$(value fill_colour_share)" ">=" 0.5
-row "Wayland: CPU while the menu waits (% of a core)" "$(value wayland_cpu_menu)" "<=" 0.1
-row "Wayland: wake-ups a second while the menu waits" "$(value wayland_wakeups_menu)" "<=" 5
+# Megabytes of a value in kB; a goal as a multiple of another value.
+mb() { awk -v v="$(value "$1")" 'BEGIN { if (v != "") printf "%.1f", v / 1024 }'; }
+times() { awk -v v="$2" -v f="$1" 'BEGIN { if (v != "") printf "%.2f", v * f }'; }
+row "Wayland: CPU while the menu waits (% of a core)" "$(value wayland_cpu_menu)" "<=" 0
+row "Wayland: wake-ups a second while the menu waits" "$(value wayland_wakeups_menu)" "<=" 1
 row "Wayland: click to screen, median (ms)" "$(value wayland_click_latency_median_ms)"
-row "Wayland: click to screen, p99 (ms)" "$(value wayland_click_latency_p99_ms)" "<=" 10
-row "Wayland: CPU while the menu waits at scale 2" "$(value wayland_cpu_menu_scale2)" "<=" 0.1
-row "Wayland: wake-ups a second, menu at scale 2" "$(value wayland_wakeups_menu_scale2)" "<=" 5
+row "Wayland: click to screen, p99 (ms)" "$(value wayland_click_latency_p99_ms)" "<=" 7.6
+row "Wayland: CPU while the menu waits at scale 2" "$(value wayland_cpu_menu_scale2)" "<=" 0
+row "Wayland: wake-ups a second, menu at scale 2" "$(value wayland_wakeups_menu_scale2)" "<=" 1
 row "Wayland: click to screen at scale 2, median (ms)" "$(value wayland_click_latency_scale2_median_ms)"
-row "Wayland: click to screen at scale 2, p99 (ms)" "$(value wayland_click_latency_scale2_p99_ms)" "<=" 10
-row "Wayland: peak memory at scale 2 (MB)" "$(awk '$1 == "wayland_peak_rss_scale2_kb" { printf "%.1f", $2 / 1024 }' "$results")"
-row "Wayland: start-up to the title screen, median (ms)" "$(value wayland_startup_ms)"
+row "Wayland: click to screen at scale 2, p99 (ms)" "$(value wayland_click_latency_scale2_p99_ms)" "<=" 7.6
+row "Wayland: first click after 6 s idle, scale 2 (ms)" "$(value wayland_click_after_idle_scale2_ms)"
+row "X11: resident memory at the menu (MB)" "$(mb x11_rss_menu_kb)"
+row "Wayland: resident memory at the menu (MB)" "$(mb wayland_rss_menu_kb)" "<=" "$(times 1.2 "$(mb x11_rss_menu_kb)")"
+row "X11: resident memory at the menu at scale 2 (MB)" "$(mb x11_rss_menu_scale2_kb)"
+row "Wayland: resident memory at the menu, scale 2 (MB)" "$(mb wayland_rss_menu_scale2_kb)" "<=" "$(times 1.2 "$(mb x11_rss_menu_scale2_kb)")"
+row "Wayland: peak memory at scale 2 (MB)" "$(mb wayland_peak_rss_scale2_kb)"
+row "X11: exec to the title's text, median (ms)" "$(value x11_title_ms)"
+row "Wayland: exec to the title's text, median (ms)" "$(value wayland_title_ms)" "<=" "$(value x11_title_ms)"
 if [ -n "${2:-}" ]; then
   row "page load to the title picture, median (ms)" "$(value web_load_ms)" "<=" 300
   row "page load to the title offline, cached (ms)" "$(value web_load_offline_ms)" "<=" 200

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# wayland.sh BUILD: the Wayland window's measurements, in a private sway session on its headless
-# backend (tests/support/wayland_session.sh; as root, sway and the game run as nobody). Prints "name value"
-# lines: on an output of scale 2 (the window 2600 x 1400 pixels) the menu's CPU use and wake-ups,
-# the click-to-screen latency and the peak memory; the same after the window moved to an output of
-# scale 1; the start-up time to the title screen.
+# wayland.sh BUILD: the Wayland window's measurements beside the X11 window's in the same run, in a
+# private sway session on its headless backend (tests/support/wayland_session.sh; as root, sway and
+# the game run as nobody) and Xvfb servers. Prints "name value" lines: on an output of scale 2 (the
+# window 2600 x 1400 pixels) and on one of scale 1, each in a game of its own, the menu's CPU use
+# and wake-ups, its resident memory, the click-to-screen latency and the peak memory (at scale 2
+# also the first click after 6 s unchanged); the X11 window's resident memory at the menu at
+# scale 1 and 2; and for both windows the time from exec to the title's text on the screen (its
+# first yellow pixel presented).
 set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 chmod 755 "$work"
 game=""
-trap '[ -n "$game" ] && kill "$game" 2>/dev/null; stop_session; rm -rf "$work"' EXIT
+x_servers=()
+trap '[ -n "$game" ] && kill "$game" 2>/dev/null; stop_session; for x in "${x_servers[@]}"; do kill "$x"; done 2>/dev/null; rm -rf "$work"' EXIT
 
 # shellcheck source=bench/proc_stats.sh
 source "$here/proc_stats.sh"
@@ -19,7 +23,6 @@ source "$here/../tests/support/wayland_session.sh"
 WAIT_PROBE=$build/tests/wait_probe
 session_dir=$work/session
 start_session 2800x1600@2 2800x1600@1
-as_session_user swaymsg focus output HEADLESS-1 >/dev/null
 
 # The game and the probe where the session's user may run them, the game's folder its own.
 mkdir "$work/bin"
@@ -28,41 +31,95 @@ chmod 755 "$work/bin" "$work/bin/hanoi" "$work/bin/present_probe.so"
 user_dir "$work/game"
 cd "$work/game"
 probe=$work/game/probe
+title=(HANOI_PROBE_OUT="$probe" HANOI_PROBE_COLOUR=ffff00 LD_PRELOAD="$work/bin/present_probe.so")
 
-# Menu CPU use, wake-ups, click to screen and peak memory with the window on output NAME, as ROW_suffix.
-measure_menu() {
+# An X server of WIDTHxHEIGHT whose desktop declares Xft.dpi DPI; sets x_display.
+start_x() {
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
+    x_servers+=($!)
+    for _ in $(seq 100); do grep -q '^[0-9]' "$work/display" 2>/dev/null && break; sleep 0.05; done
+    x_display=":$(head -n 1 "$work/display")"
+    echo "Xft.dpi: $2" | DISPLAY=$x_display xrdb -nocpp -merge
+}
+start_x 1400x800 96
+x11_display=$x_display
+start_x 3840x2160 192
+x11_display_scale2=$x_display
+
+resident_kb() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
+
+stop_game() {
+    kill "$game"
+    wait "$game" 2>/dev/null || true
+    game=""
+}
+
+# The Wayland window opened on output NAME: the menu's CPU use, wake-ups, resident memory, click to
+# screen and peak memory, as ROW_suffix.
+measure_wayland_menu() {
     local output=$1 suffix=$2
+    as_session_user swaymsg focus output "$output" >/dev/null
+    rm -f "$probe"
+    spawn_as_session_user HANOI_PROBE_OUT="$probe" HANOI_PROBE_ALL=1 LD_PRELOAD="$work/bin/present_probe.so" "$work/bin/hanoi"
+    game=$spawned
+    sleep 7.8
     read_window
-    [ "$win_output" = "$output" ] || { echo "wayland.sh: expected the window on $output, it is on $win_output" >&2; return; }
+    if [ "$win_output" != "$output" ]; then
+        echo "wayland.sh: expected the window on $output, it is on $win_output" >&2
+        stop_game
+        return
+    fi
     read -r cpu wakeups < <(cpu_and_wakeups "$game" 8)
     echo "wayland_cpu_menu$suffix $cpu"
     echo "wayland_wakeups_menu$suffix $wakeups"
+    echo "wayland_rss_menu${suffix}_kb $(resident_kb "$game")"
     SWAYSOCK=$(compgen -G "$session_dir/run/sway-ipc.*.sock" | head -1) \
         "$build/bench/click_latency" "$probe" 10 1 "$win_x" "$win_y" |
         awk -v s="$suffix" '{print "wayland_click_latency" s "_median_ms", $3; print "wayland_click_latency" s "_p99_ms", $5}'
     echo "wayland_peak_rss${suffix}_kb $(awk '/VmHWM/ {print $2}' "/proc/$game/status")"
+    # The first click after the picture has stayed unchanged for 6 s (the window's second buffer
+    # has given its pages back by then), as the slower of it and the click back to the menu.
+    if [ "$suffix" = _scale2 ]; then
+        for _ in 1 2 3; do
+            sleep 6
+            SWAYSOCK=$(compgen -G "$session_dir/run/sway-ipc.*.sock" | head -1) \
+                "$build/bench/click_latency" "$probe" 1 1 "$win_x" "$win_y" | awk '{print "wayland_click_after_idle_scale2_ms", $7}'
+        done
+    fi
+    stop_game
 }
+measure_wayland_menu HEADLESS-1 _scale2
+measure_wayland_menu HEADLESS-2 ""
 
-spawn_as_session_user HANOI_PROBE_OUT="$probe" HANOI_PROBE_ALL=1 LD_PRELOAD="$work/bin/present_probe.so" "$work/bin/hanoi"
-game=$spawned
-sleep 7.8
-measure_menu HEADLESS-1 _scale2
-as_session_user swaymsg '[app_id="hanoi"] move to output HEADLESS-2, move position center' >/dev/null
-sleep 1
-measure_menu HEADLESS-2 ""
-kill "$game"
-wait "$game" 2>/dev/null || true
-game=""
+# The X11 window's resident memory at the menu, on DISPLAY $1, as ROW_suffix.
+measure_x11_menu() {
+    env -u WAYLAND_DISPLAY DISPLAY="$1" "$work/bin/hanoi" &
+    game=$!
+    sleep 15.8
+    echo "x11_rss_menu${2}_kb $(resident_kb "$game")"
+    stop_game
+}
+measure_x11_menu "$x11_display" ""
+measure_x11_menu "$x11_display_scale2" _scale2
 
-# Start-up: exec until the first presentation (the title screen); the first run warms the caches.
+# Start-up: exec until the title's text is presented, the two windows in turn at scale 1; the first
+# run of each warms the caches.
+as_session_user swaymsg focus output HEADLESS-2 >/dev/null
+await_title() {
+    for _ in $(seq 300); do [ -s "$probe" ] && break; sleep 0.01; done
+    stop_game
+    [ "$run" -gt 1 ] && [ -s "$probe" ] && echo "$1 $((($(cat "$probe") - start) / 1000000))"
+    return 0
+}
 for run in 1 2 3 4 5 6; do
     rm -f "$probe"
     start=$(date +%s%N)
-    spawn_as_session_user HANOI_PROBE_OUT="$probe" LD_PRELOAD="$work/bin/present_probe.so" "$work/bin/hanoi"
+    spawn_as_session_user "${title[@]}" "$work/bin/hanoi"
     game=$spawned
-    for _ in $(seq 300); do [ -s "$probe" ] && break; sleep 0.01; done
-    kill "$game"
-    wait "$game" 2>/dev/null || true
-    game=""
-    [ "$run" -gt 1 ] && [ -s "$probe" ] && echo "wayland_startup_ms $((($(cat "$probe") - start) / 1000000))"
+    await_title wayland_title_ms
+    rm -f "$probe"
+    start=$(date +%s%N)
+    env -u WAYLAND_DISPLAY DISPLAY="$x11_display" "${title[@]}" "$work/bin/hanoi" &
+    game=$!
+    await_title x11_title_ms
 done

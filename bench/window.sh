@@ -52,11 +52,11 @@ sleep 7.8
 "$build/bench/click_latency" probe 10 | awk '{print "click_latency_median_ms", $3; print "click_latency_p99_ms", $5}'
 kill $pid; wait $pid 2>/dev/null || true
 
-# Start-up: exec until the first presentation (the title screen); the first run warms the caches.
+# Start-up: exec until the title's text (yellow) is presented; the first run warms the caches.
 for run in 1 2 3 4 5 6; do
     rm -f probe
     start=$(date +%s%N)
-    HANOI_PROBE_OUT=probe LD_PRELOAD="$build/bench/present_probe.so" "$build/hanoi" &
+    HANOI_PROBE_OUT=probe HANOI_PROBE_COLOUR=ffff00 LD_PRELOAD="$build/bench/present_probe.so" "$build/hanoi" &
     pid=$!
     for _ in $(seq 200); do [ -s probe ] && break; sleep 0.01; done
     kill $pid; wait $pid 2>/dev/null || true

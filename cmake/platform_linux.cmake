@@ -1,5 +1,5 @@
-# platform_linux.cmake: everything the Linux build makes: the game in an SDL window (on X11, or on
-# Wayland's own surface), the replay tool, the build machine's icon tool, the tests, the
+# platform_linux.cmake: everything the Linux build makes: the game in a window of its own on
+# Wayland, or in an SDL window on X11, the replay tool, the build machine's icon tool, the tests, the
 # benchmarks, the installation and the Debian package.
 set(PLATFORM ${PROJECT_SOURCE_DIR}/src/bgi/platform)
 set(OS ${PROJECT_SOURCE_DIR}/src/os)
@@ -17,15 +17,15 @@ find_package(ZLIB REQUIRED)
 target_sources(replay PRIVATE src/replay/zlib_library.cpp ${OS}/posix/snapshot_file.cpp)
 target_link_libraries(replay PUBLIC ZLIB::ZLIB)
 
-# The window: SDL's, on X11 or on a Wayland surface of its own, with the game's icon.
+# The window: the game's own on Wayland (cmake/wayland.cmake), SDL's on X11, with the game's icon.
 include(cmake/icon.cmake)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 pkg_check_modules(WAYLAND REQUIRED IMPORTED_TARGET wayland-client)
-add_library(bgi_window OBJECT ${PLATFORM}/sdl/window.cpp ${PLATFORM}/sdl/desktop_scale.cpp
-  ${PLATFORM}/sdl/wayland_canvas.cpp)
+add_library(bgi_window OBJECT ${PLATFORM}/sdl/window.cpp ${PLATFORM}/sdl/desktop_scale.cpp)
 target_link_libraries(bgi_window PUBLIC bgi_core bgi_icon PkgConfig::SDL2 PkgConfig::X11 PkgConfig::WAYLAND
   PRIVATE bgi_internals)
+include(cmake/wayland.cmake)
 
 add_executable(hanoi)
 target_link_libraries(hanoi PRIVATE game_main game bgi_core bgi_typeface os_log_file bgi_window bgi_icon)
@@ -42,7 +42,7 @@ if(NOT BUILD_TESTING)
 endif()
 
 # The tests: unit tests (layer and game logic, in process on the headless backend), scenario tests
-# (scripts run through hanoi-replay), real-window tests under Xvfb and under sway, the pictures,
+# (scripts run through hanoi-replay), real-window tests under Xvfb and under sway and weston, the pictures,
 # the fuzzer, the fonts, the monkey test, the packages, the web build's tests (given that build)
 # and the tree's layers. Linting is `make lint`'s.
 find_package(GTest REQUIRED)

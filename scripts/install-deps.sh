@@ -6,14 +6,15 @@
 set -euo pipefail
 
 # The compiler and CMake, SDL2, fontconfig, zlib, stb_truetype and the X11 and Wayland client
-# headers the window code includes; the font packages of the three typefaces; and, for a native
-# Wayland window, the Wayland client libraries and libdecor with its plugin that draws the window's
-# frame (SDL2 loads them when it starts on Wayland).
+# headers the window code includes; the font packages of the three typefaces; and, for the game's
+# own Wayland window, the Wayland protocols and their scanner, xkbcommon, and libdecor with its
+# plugin that draws the window's frame where the compositor draws none.
 run_packages=(
   build-essential cmake pkg-config
   libsdl2-dev libstb-dev libfontconfig-dev zlib1g-dev libx11-dev libwayland-dev
+  wayland-protocols libwayland-bin libxkbcommon-dev libdecor-0-dev
   fontconfig fonts-liberation2 fonts-urw-base35
-  libwayland-client0 libwayland-cursor0 libwayland-egl1 libxkbcommon0
+  libwayland-client0 libwayland-cursor0 libxkbcommon0
   libdecor-0-0 libdecor-0-plugin-1-cairo
 )
 # chromium-sandbox lets Chromium run as a user where it cannot make a user namespace of its own
@@ -25,7 +26,7 @@ test_packages=(
   xvfb xauth xdotool imagemagick librsvg2-bin x11-utils python3 python3-pil desktop-file-utils libglib2.0-bin
   appstream lintian apngasm mmdebstrap
   openbox x11-xserver-utils
-  sway grim wtype wayvnc
+  sway grim wtype wayvnc weston
   emscripten nodejs chromium chromium-sandbox python3-fonttools
   g++-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 zip unzip iproute2
 )

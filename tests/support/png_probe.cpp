@@ -6,13 +6,18 @@
 //   png_probe view FILE WIDTH HEIGHT OUT writes OUT: the picture FILE as a window of WIDTH x HEIGHT
 //                                        shows it (the layer's own view: placement, scale, black)
 //   png_probe differ FILE OTHER          prints how many pixels of two pictures of one size differ
+//   png_probe find FILE PART             prints X Y, where the picture PART lies in FILE exactly
+//                                        (the first place, row by row); exit status 1 if nowhere
+//   png_probe colours FILE WxH+X+Y       prints how many distinct colours the rectangle holds
 //   png_probe rgb FILE                   writes the picture's pixels to standard output as bytes,
 //                                        red, green and blue, row by row (for the browser tests)
 //
 // FILE "-" reads the picture from standard input. Exit status 1 when the picture cannot be read,
 // 2 on a malformed command.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "bgi/framebuffer.h"
@@ -70,6 +75,15 @@ int write_view(const support::Image &image, int width, int height, const char *o
     return 0;
 }
 
+// Whether part lies in image with its top-left corner at (x, y).
+bool lies_at(const support::Image &image, const support::Image &part, int x, int y) {
+    for (int row = 0; row < part.height; ++row)
+        for (int column = 0; column < part.width; ++column)
+            if (image.at(x + column, y + row) != part.at(column, row))
+                return false;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -110,6 +124,30 @@ int main(int argc, char **argv) {
             for (int x = 0; x < image->width; ++x)
                 differing += image->at(x, y) != other->at(x, y) ? 1 : 0;
         std::printf("%d\n", differing);
+    } else if (command == "find" && argc == 4) {
+        const auto part = support::read_png(argv[3]);
+        if (!part) {
+            std::fprintf(stderr, "png_probe: cannot read %s as a PNG picture\n", argv[3]);
+            return 1;
+        }
+        for (int y = 0; y + part->height <= image->height; ++y)
+            for (int x = 0; x + part->width <= image->width; ++x)
+                if (lies_at(*image, *part, x, y)) {
+                    std::printf("%d %d\n", x, y);
+                    return 0;
+                }
+        return 1;
+    } else if (command == "colours" && argc == 4) {
+        int w = 0, h = 0, x = 0, y = 0, used = 0;
+        if (std::sscanf(argv[3], "%dx%d+%d+%d%n", &w, &h, &x, &y, &used) != 4 || argv[3][used] != '\0')
+            usage();
+        std::set<int> seen;
+        for (int row = std::max(0, y); row < std::min(image->height, y + h); ++row)
+            for (int column = std::max(0, x); column < std::min(image->width, x + w); ++column) {
+                const support::Rgb c = image->at(column, row);
+                seen.insert(c.r << 16 | c.g << 8 | c.b);
+            }
+        std::printf("%zu\n", seen.size());
     } else if (command == "rgb" && argc == 3) {
         if (std::fwrite(image->pixels.data(), 1, image->pixels.size(), stdout) != image->pixels.size() ||
             std::fflush(stdout) != 0) {

@@ -51,10 +51,10 @@ restart_wayland() {
     start_wayland "$@"
 }
 
-# An X server of the session's user beside it, for DISPLAY.
+# An X server of the session's user beside it, for DISPLAY, its screen WIDTHxHEIGHT (1400x800).
 start_x_server() {
     need_tools Xvfb
-    spawn_as_session_user Xvfb -displayfd 3 -screen 0 1400x800x24 -nolisten tcp -noreset 3>"$scratch/display" \
+    spawn_as_session_user Xvfb -displayfd 3 -screen 0 "${1:-1400x800}x24" -nolisten tcp -noreset 3>"$scratch/display" \
         2>"$scratch/xvfb.err"
     xvfb_pid=$spawned
     wait_for_display "$scratch/display" "$xvfb_pid"

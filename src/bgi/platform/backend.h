@@ -1,7 +1,8 @@
 // backend.h: the contract between the layer's core and a window backend. Exactly one backend is
-// linked into a program: sdl/window.cpp (a desktop window on Linux), win32/window.cpp (a Windows
-// window), web/window.cpp (a page's canvas) or headless/headless.cpp (a virtual clock and queued
-// events, for hanoi-replay and the tests). A backend offers primitives and decides nothing the game
+// linked into a program: sdl/window.cpp (a desktop window on Linux: the game's own Wayland window,
+// wayland/window.h, in a Wayland session, an X11 one through SDL elsewhere), win32/window.cpp (a
+// Windows window), web/window.cpp (a page's canvas) or headless/headless.cpp (a virtual clock and
+// queued events, for hanoi-replay and the tests). A backend offers primitives and decides nothing the game
 // could see: where the picture sits in the window, how it is scaled, what a click means, when the
 // process may sleep and how ticks become milliseconds are the core's (present/view.h, pace.h,
 // present/presenter.h).

@@ -1,7 +1,5 @@
-// sdl/desktop_scale.cpp: the desktop's scale factor. On X11 it is the Xft.dpi resource that desktops and
-// xrdb put into the RESOURCE_MANAGER property of the screen, read through the window's connection. On
-// Wayland it is the scale of the window's pixels that SDL takes from the outputs (the largest one's
-// before the window is shown), which may be fractional.
+// sdl/desktop_scale.cpp: the desktop's scale factor, the Xft.dpi resource that desktops and xrdb put
+// into the RESOURCE_MANAGER property of the screen, read through the window's connection.
 #include "bgi/platform/sdl/desktop_scale.h"
 
 #include <SDL_syswm.h>
@@ -41,12 +39,6 @@ double desktop_scale(SDL_Window *window) {
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info))
         return 1;
-    if (info.subsystem == SDL_SYSWM_WAYLAND) {
-        int width = 0, pixel_width = 0;
-        SDL_GetWindowSize(window, &width, nullptr);
-        SDL_GetWindowSizeInPixels(window, &pixel_width, nullptr);
-        return width > 0 && pixel_width > width ? static_cast<double>(pixel_width) / width : 1;
-    }
     double dpi = 0;
 #if defined(SDL_VIDEO_DRIVER_X11)
     if (info.subsystem == SDL_SYSWM_X11)

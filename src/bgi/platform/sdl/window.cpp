@@ -1,17 +1,13 @@
-// sdl/window.cpp: the backend for a desktop window on Linux. SDL2 on the system clock, a native
-// Wayland window in a Wayland session and an X11 one elsewhere (or where Wayland fails), waiting in
-// SDL's event wait so that the process sleeps while it waits. No accelerated renderer: on X11 the
-// canvas is the window's own software surface and no OpenGL is loaded; on Wayland it is shared
-// memory on the window's surface (wayland_canvas.h; SDL loads EGL for every Wayland window, but
-// nothing is drawn through it). The window opens at the core's start size for the desktop's scale;
-// the player may resize or maximise it, and the core scales the picture to fit. On Wayland the
-// canvas has the window's size in device pixels, the output's scale applied, and positions are
-// turned into device pixels before they are reported.
+// sdl/window.cpp: the backend for a desktop window on Linux: in a Wayland session the game's own
+// Wayland window (wayland/window.h), which SDL never starts for; elsewhere, or where Wayland fails,
+// an X11 window through SDL2, waiting in SDL's event wait so that the process sleeps while it
+// waits. No accelerated renderer: the canvas is the X11 window's own software surface and no
+// OpenGL is loaded. The window opens at the core's start size for the desktop's scale; the player
+// may resize or maximise it, and the core scales the picture to fit. The clock is SDL's for both.
 #include <SDL.h>
 #include <semaphore.h>
 
 #include <algorithm>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +19,7 @@
 #include "bgi/platform/backend.h"
 #include "bgi/platform/icon/icon.h"
 #include "bgi/platform/sdl/desktop_scale.h"
-#include "bgi/platform/sdl/wayland_canvas.h"
+#include "bgi/platform/wayland/window.h"
 
 namespace bgi::platform {
 namespace {
@@ -33,7 +29,7 @@ constexpr int kFrameTopGuess = 32, kFrameSideGuess = 4;
 
 struct Window {
     SDL_Window *window = nullptr;
-    bool wayland = false; // a Wayland window, presented through wayland_canvas
+    bool wayland = false; // the game's own Wayland window, not SDL's
     int area_width = 0, area_height = 0;
     double desktop_scale = 1;
     int start_width = 0, start_height = 0; // the size the window opened at
@@ -69,46 +65,21 @@ Button button_of(Uint8 sdl_button) {
     }
 }
 
-// Window pixels (the canvas's) per unit of SDL's window size: the output's scale on Wayland, 1 on X11.
-void pixel_ratio(double &x, double &y) {
-    int width = 0, height = 0, pixel_width = 0, pixel_height = 0;
-    SDL_GetWindowSize(win.window, &width, &height);
-    SDL_GetWindowSizeInPixels(win.window, &pixel_width, &pixel_height);
-    x = width > 0 && pixel_width > 0 ? static_cast<double>(pixel_width) / width : 1;
-    y = height > 0 && pixel_height > 0 ? static_cast<double>(pixel_height) / height : 1;
-}
-
-// The usable area of the display the window is on, in SDL's window units. A Wayland window learns
-// its output only once it is shown, and the compositor places it on any: the smallest area of all.
+// The usable area of the display the window is on.
 SDL_Rect usable_area() {
     constexpr int kUnknown = 1 << 16;
     SDL_Rect usable{0, 0, kUnknown, kUnknown}, bounds;
-    if (win.wayland) {
-        for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display)
-            if (SDL_GetDisplayUsableBounds(display, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
-                usable.w = std::min(usable.w, bounds.w);
-                usable.h = std::min(usable.h, bounds.h);
-            }
-        return usable;
-    }
     const int display = SDL_GetWindowDisplayIndex(win.window);
     if (display >= 0 && SDL_GetDisplayUsableBounds(display, &bounds) == 0)
         usable = bounds;
     return usable;
 }
 
-// The core's start size for the display the window is on, beside a frame of the given size, both in
-// SDL's window units.
+// The core's start size for the display the window is on, beside a frame of the given size.
 Size start_size_for(int top, int left, int bottom, int right) {
     const SDL_Rect usable = usable_area();
-    double x = 1, y = 1;
-    pixel_ratio(x, y);
-    const Size pixels = start_size(win.area_width, win.area_height, win.desktop_scale, static_cast<int>(usable.w * x),
-                                   static_cast<int>(usable.h * y), static_cast<int>((left + right) * x),
-                                   static_cast<int>((top + bottom) * y));
-    // Rounded up, so that at a fractional scale the canvas holds the whole-number picture.
-    return Size{static_cast<int>(std::ceil(pixels.width / x - 1e-9)),
-                static_cast<int>(std::ceil(pixels.height / y - 1e-9))};
+    return start_size(win.area_width, win.area_height, win.desktop_scale, usable.w, usable.h, left + right,
+                      top + bottom);
 }
 
 // Once the window manager has told the frame's size, a window still at its start size is fitted to
@@ -160,16 +131,6 @@ void remove_window() {
     SDL_HideWindow(win.window);
     SDL_DestroyWindow(win.window);
     win.window = nullptr;
-    if (win.wayland)
-        wayland::detach();
-}
-
-// A button at a position in SDL's window units, reported at the window pixel under its centre.
-void report_button_at(Uint8 button, bool pressed, int x, int y) {
-    double rx = 1, ry = 1;
-    pixel_ratio(rx, ry);
-    report_button(button_of(button), pressed, static_cast<int>(std::floor((x + 0.5) * rx)),
-                  static_cast<int>(std::floor((y + 0.5) * ry)));
 }
 
 // Keys that type a character but come only as key presses: SDL drops control characters from its
@@ -213,7 +174,8 @@ void handle(const SDL_Event &event) {
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        report_button_at(event.button.button, event.type == SDL_MOUSEBUTTONDOWN, event.button.x, event.button.y);
+        report_button(button_of(event.button.button), event.type == SDL_MOUSEBUTTONDOWN, event.button.x,
+                      event.button.y);
         break;
     case SDL_TEXTINPUT:
         for (const char *ch = event.text.text; *ch != '\0'; ++ch)
@@ -290,14 +252,10 @@ bool open_on(const char *drivers) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return false;
-    win.wayland = std::strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0;
-    // X11's software surface for the window, without a renderer behind it. On Wayland SDL makes one
-    // only through a renderer, and with this hint refuses the window: the canvas is wayland_canvas.
-    if (!win.wayland)
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // On Wayland the window is sized in the compositor's units and its pixels follow the output's scale.
-    const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | (win.wayland ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
-    win.window = SDL_CreateWindow("Windows BGI", 0, 0, win.area_width, win.area_height, flags);
+    // The window's software surface, without a renderer behind it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    win.window = SDL_CreateWindow("Windows BGI", 0, 0, win.area_width, win.area_height,
+                                  SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (win.window == nullptr)
         return false;
     win.desktop_scale = desktop_scale(win.window);
@@ -310,18 +268,7 @@ bool open_on(const char *drivers) {
                              std::min(size.height, win.area_height / 4));
     set_icon(); // before the window is shown, so that the window manager has it from the start
     SDL_ShowWindow(win.window);
-    return win.wayland ? wayland::attach(win.window) : SDL_GetWindowSurface(win.window) != nullptr;
-}
-
-// Undoes a failed open_on, for another try.
-void discard_open() {
-    if (win.window != nullptr)
-        SDL_DestroyWindow(win.window);
-    win.window = nullptr;
-    if (win.wayland)
-        wayland::detach();
-    win.wayland = false;
-    SDL_Quit();
+    return SDL_GetWindowSurface(win.window) != nullptr;
 }
 
 } // namespace
@@ -331,25 +278,26 @@ void open(int width, int height) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     win.area_width = width;
     win.area_height = height;
-    // The desktop entry's id, which Wayland desktops match to show the game's icon and group its
-    // windows (X11 ones match the window's class, the program's name).
-    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "hanoi", 0);
     // Window systems only: with no display to reach, SDL would otherwise settle for an invisible
-    // offscreen window. Wayland is tried only where a compositor has announced itself, so that a
-    // missing display gives one message, not the Wayland library's as well; where it fails, X11 is
-    // tried if there is an X display. SDL_VIDEODRIVER set in the environment still wins.
-    const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
-    if (!wayland && std::getenv("DISPLAY") == nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr)
+    // offscreen window. Wayland is tried only where a compositor has announced itself (or
+    // SDL_VIDEODRIVER asks for it), so that a missing display gives one message; where it fails,
+    // X11 is tried if there is an X display. SDL_VIDEODRIVER set in the environment still wins.
+    const char *driver = std::getenv("SDL_VIDEODRIVER");
+    if (std::getenv("WAYLAND_DISPLAY") == nullptr && std::getenv("DISPLAY") == nullptr && driver == nullptr)
         report_open_failed("no display (neither DISPLAY nor WAYLAND_DISPLAY is set): start the game in a "
                            "desktop session, or set DISPLAY to an X server");
-    if (!open_on(wayland ? "wayland" : "x11")) {
-        const std::string reason = SDL_GetError();
-        if (!wayland || std::getenv("SDL_VIDEODRIVER") != nullptr || std::getenv("DISPLAY") == nullptr)
+    const bool wayland =
+        driver != nullptr ? std::strncmp(driver, "wayland", 7) == 0 : std::getenv("WAYLAND_DISPLAY") != nullptr;
+    if (wayland) {
+        std::string reason;
+        win.wayland = wayland::open(width, height, reason);
+        if (win.wayland)
+            return;
+        if (driver != nullptr || std::getenv("DISPLAY") == nullptr)
             report_open_failed(reason.c_str());
-        discard_open();
-        if (!open_on("x11"))
-            report_open_failed(SDL_GetError());
     }
+    if (!open_on("x11"))
+        report_open_failed(SDL_GetError());
     take_ending_signals();
     // Motion would only wake the waits; the game reads positions of presses and releases alone.
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
@@ -365,6 +313,8 @@ uint64_t tick_rate() {
 }
 
 void pump() {
+    if (win.wayland)
+        return wayland::pump();
     if (signalled != 0)
         report_closed();
     SDL_Event event;
@@ -373,16 +323,16 @@ void pump() {
 }
 
 void wait_event(int timeout_ms) {
+    if (win.wayland)
+        return wayland::wait_event(timeout_ms);
     if (timeout_ms <= 0)
         return;
-    if (win.wayland)
-        wayland::prepare();
     SDL_WaitEventTimeout(nullptr, timeout_ms);
 }
 
 void wait_until(int64_t deadline_us) {
     if (win.wayland)
-        wayland::prepare();
+        return wayland::wait_until(deadline_us);
     const int64_t left = deadline_us - now_us();
     // Whole milliseconds, rounded up: the wait never ends early and never spins.
     if (left > 0)
@@ -390,11 +340,8 @@ void wait_until(int64_t deadline_us) {
 }
 
 Canvas canvas() {
-    if (win.wayland) {
-        int width = 0, height = 0;
-        SDL_GetWindowSizeInPixels(win.window, &width, &height);
-        return wayland::canvas(width, height);
-    }
+    if (win.wayland)
+        return wayland::canvas();
     win.surface = SDL_GetWindowSurface(win.window);
     if (win.surface == nullptr)
         return Canvas{};
@@ -407,19 +354,26 @@ Canvas canvas() {
 }
 
 void show(Rect r) {
-    const int result = win.wayland ? (wayland::show(r) ? 0 : -1) : show_surface(r);
-    if (result == 0) {
+    std::string reason;
+    const bool shown = win.wayland ? wayland::show(r, reason) : show_surface(r) == 0;
+    if (shown) {
         win.show_failed = false;
         return;
     }
+    if (!win.wayland)
+        reason = SDL_GetError();
     static bool told = false;
     if (!told)
-        std::fprintf(stderr, "hanoi: cannot show the picture: %s\n", SDL_GetError());
+        std::fprintf(stderr, "hanoi: cannot show the picture: %s\n", reason.c_str());
     told = true;
     win.show_failed = true;
 }
 
-void close() { remove_window(); }
+void close() {
+    if (win.wayland)
+        return wayland::close();
+    remove_window();
+}
 
 void fonts_missing(bool /*none_found*/) {}
 
