@@ -47,7 +47,7 @@ asan: deps
 	@cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DHANOI_SANITIZE=ON -DBUILD_TESTING=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-# The game as a static site in $(WEB_BUILD) (emscripten; emcc finds its node modules through NODE_PATH).
+# The game as a static site in $(WEB_BUILD)/site (emscripten; emcc finds its node modules through NODE_PATH).
 # Emscripten's CMake toolchain named directly: emcmake would print its command line every time.
 EMSCRIPTEN_TOOLCHAIN = $(shell em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake
 web: deps
@@ -55,9 +55,9 @@ web: deps
 	  -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 
+# The site alone, as a static host would serve it (web/serve.js).
 serve: web
-	@echo "Turnurile din Hanoi: http://127.0.0.1:$(PORT)/ (Ctrl+C stops the server)"
-	@python3 -m http.server $(PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
+	@node web/serve.js $(WEB_BUILD)/site $(PORT)
 
 # The DevTools client of the browser tests and benchmarks, as the lockfile pins it.
 tests/browser/node_modules/.package-lock.json: tests/browser/package-lock.json

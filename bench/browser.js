@@ -1,6 +1,7 @@
-// browser.js WEB_BUILD: the page's measurements in headless Chromium, served from 127.0.0.1 with
-// gzip. Prints "name value" lines: the bytes a first visit takes (the service worker's copy of
-// the build included), the CPU of the whole browser and of the page's own thread while the menu
+// browser.js WEB_BUILD: the page's measurements in headless Chromium, served from 127.0.0.1 as
+// `make serve` serves it (web/serve.js). Prints "name value" lines: the bytes a first visit takes
+// (the service worker's copy of the build included), compressed as the browser asks (brotli) and
+// with gzip alone, the CPU of the whole browser and of the page's own thread while the menu
 // waits, how long 1000 clicks on the menu take against as many on a blank page, load to the title
 // picture from the network and, offline, from the service worker's cache (one line per load), and
 // delay(300)'s overshoot.
@@ -9,7 +10,7 @@ const fs = require('fs');
 const path = require('path');
 const tests = path.join(__dirname, '..', 'tests', 'browser');
 const { launch, connect, evaluate, until, sleep } = require(path.join(tests, 'browser'));
-const { serve } = require(path.join(tests, 'server'));
+const { serve } = require(path.join(__dirname, '..', 'web', 'serve'));
 
 const web = path.resolve(process.argv[2] || 'build-web');
 const LOADS = 7;
@@ -41,8 +42,27 @@ async function clicks(client, x, y) {
   return Number(process.hrtime.bigint() - start) / 1e6;
 }
 
+// The bytes a first visit takes, in a browser of its own, until the service worker has taken the
+// page over with its copy of the build.
+async function firstVisit(options) {
+  const site = await serve(path.join(web, 'site'), options);
+  const browser = await launch();
+  try {
+    const { client } = await connect(browser.port);
+    await client.Page.navigate({ url: site.url });
+    await until(client, 'navigator.serviceWorker.controller && window.Module && Module.firstPictureMs', 'the first visit');
+    return site.sent();
+  } finally {
+    await browser.close();
+    site.close();
+  }
+}
+
 async function main() {
-  const site = await serve(web);
+  console.log(`web_transfer_kb ${((await firstVisit()) / 1024).toFixed(1)}`);
+  console.log(`web_transfer_gzip_kb ${((await firstVisit({ encodings: ['gzip'] })) / 1024).toFixed(1)}`);
+  const site = await serve(path.join(web, 'site'));
+  const probe = await serve(path.join(web, 'bench'));
   const browser = await launch();
   try {
     const { client } = await connect(browser.port);
@@ -57,10 +77,8 @@ async function main() {
       }
     };
 
-    // The first visit, until the service worker has taken the page over with its copy of the build.
     await client.Page.navigate({ url: site.url });
     await until(client, 'navigator.serviceWorker.controller && window.Module && Module.firstPictureMs', 'the first visit');
-    console.log(`web_transfer_kb ${(site.sent() / 1024).toFixed(1)}`);
 
     // The first visit reaches its menu 7.1 s after the start; then the whole browser is measured,
     // and the page's own thread (the time its tasks took).
@@ -106,13 +124,14 @@ async function main() {
         if (text.startsWith('delay_overshoot_ms')) resolve(text.split(' '));
       });
     });
-    await client.Page.navigate({ url: `${site.url}bench/browser_delay.html` });
+    await client.Page.navigate({ url: `${probe.url}browser_delay.html` });
     const fields = await result;
     console.log(`web_delay_median_ms ${fields[2]}`);
     console.log(`web_delay_p99_ms ${fields[4]}`);
   } finally {
     await browser.close();
     site.close();
+    probe.close();
   }
 }
 

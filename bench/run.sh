@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # run.sh BUILD [WEB_BUILD [WINDOWS_BUILD]]: every benchmark side by side (the X11 and the Wayland
-# window's, the web page's and the Windows programs' under wine too, given their builds), printed
-# as one table with its goal; a goal the measured value misses is marked MISSED.
+# window's, the web page's with its Lighthouse scores and the Windows programs' under wine too,
+# given their builds), printed as one table with its goal; a goal the measured value misses is
+# marked MISSED.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -16,6 +17,7 @@ bash "$here/replay_day.sh" "$build" >>"$results"
 if [ -n "${2:-}" ]; then
   NODE_PATH=/usr/share/nodejs cmake --build "$2" --target browser_delay >/dev/null
   node "$here/browser.js" "$2" >>"$results"
+  node "$here/lighthouse.js" "$2" >>"$results"
 fi
 if [ -n "${3:-}" ]; then
   bash "$here/wine.sh" "$3" "$build" >>"$results"
@@ -86,7 +88,8 @@ row "Wayland: exec to the title's text, median (ms)" "$(value wayland_title_ms)"
 if [ -n "${2:-}" ]; then
   row "page load to the title picture, median (ms)" "$(value web_load_ms)" "<=" 300
   row "page load to the title offline, cached (ms)" "$(value web_load_offline_ms)" "<=" 200
-  row "first visit transfer, gzip, with the cache (KB)" "$(value web_transfer_kb)" "<=" 688.6
+  row "first visit transfer, brotli, with the cache (KB)" "$(value web_transfer_kb)" "<=" 160
+  row "first visit transfer, gzip, with the cache (KB)" "$(value web_transfer_gzip_kb)" "<=" 160
   row "browser CPU while the menu waits (% of a core)" "$(value web_cpu_menu)" "<=" 0.5
   row "the page's thread while the menu waits (%)" "$(value web_cpu_page_menu)" "<=" 0.5
   row "1000 clicks on the menu (ms)" "$(value web_clicks_menu_ms)"
@@ -94,6 +97,13 @@ if [ -n "${2:-}" ]; then
   row "1000 clicks, menu over blank page (x)" "$(value web_clicks_ratio)" "<=" 1.5
   row "delay(300) overshoot in the browser, median (ms)" "$(value web_delay_median_ms)"
   row "delay(300) overshoot in the browser, p99 (ms)" "$(value web_delay_p99_ms)" "<=" 8
+  row "Lighthouse, mobile: performance" "$(value lighthouse_mobile_performance)" ">=" 95
+  row "Lighthouse, desktop: performance" "$(value lighthouse_desktop_performance)"
+  for preset in mobile desktop; do
+    row "Lighthouse, $preset: accessibility" "$(value lighthouse_${preset}_accessibility)" ">=" 100
+    row "Lighthouse, $preset: best practices" "$(value lighthouse_${preset}_best_practices)" ">=" 100
+    row "Lighthouse, $preset: SEO" "$(value lighthouse_${preset}_seo)" ">=" 100
+  done
 fi
 if [ -n "${3:-}" ]; then
   row "wine: CPU of hanoi.exe while the menu waits" "$(value wine_cpu_menu_game)" "<=" 0.1

@@ -1,8 +1,10 @@
-# platform_web.cmake: everything the web build makes (emscripten, `make web`). The page: index.html
-# with its script, style, icons and web app manifest, hanoi.js and hanoi.wasm, the game on the web
-# backend, whose memory file system holds the fonts (hanoi.data), and sw.js, the service worker
-# that keeps the build for offline play. The replay tool for node: hanoi-replay.js, one file, on
-# the real file system. The browser benchmark's page. Its tests run from the Linux build
+# platform_web.cmake: everything the web build makes (emscripten, `make web`). The site, in
+# build-web/site and nothing else there: index.html with its script, style, icons and web app
+# manifest, hanoi.js and hanoi.wasm, the game on the web backend, whose memory file system holds
+# the fonts (hanoi.data), sw.js, the service worker that keeps the build for offline play, the
+# fonts' licence texts, and a gzip and a brotli copy of every file that compresses. The replay
+# tool for node: hanoi-replay.js, one file, on the real file system, with the fonts in
+# build-web/fonts. The browser benchmark's page. Its tests run from the Linux build
 # (tests/browser, given this build).
 set(PLATFORM ${PROJECT_SOURCE_DIR}/src/bgi/platform)
 set(OS ${PROJECT_SOURCE_DIR}/src/os)
@@ -24,44 +26,65 @@ add_executable(hanoi-replay src/replay/boot.cpp ${OS}/web/replay_host.cpp ${PLAT
 target_link_libraries(hanoi-replay PRIVATE game_main game bgi_core bgi_typeface os_log_file bgi_headless replay)
 
 set(WEB_LIBRARY ${PROJECT_SOURCE_DIR}/src/bgi/platform/web/library.js)
+set(WEB_SITE ${PROJECT_BINARY_DIR}/site)
 
-# The fonts and their licence texts in build-web/fonts; the page preloads the fonts into its memory
-# file system (hanoi.data), the replay tool reads them there.
-hanoi_copy_fonts(${PROJECT_BINARY_DIR}/fonts)
+# Subsets of the fonts, with their licence texts, in build-web/fonts: the replay tool reads them
+# there, the page preloads them into its memory file system (hanoi.data).
+hanoi_subset_fonts(${PROJECT_BINARY_DIR}/fonts WEB_FONTS)
+add_custom_target(web_fonts DEPENDS ${WEB_FONTS})
 set(WEB_PRELOAD "")
-foreach(font ${HANOI_FONT_FILES})
+foreach(font ${WEB_FONTS})
   get_filename_component(name ${font} NAME)
-  list(APPEND WEB_PRELOAD "SHELL:--preload-file ${PROJECT_BINARY_DIR}/fonts/${name}@/fonts/${name}")
+  if(NOT name MATCHES "^LICENCE-")
+    list(APPEND WEB_PRELOAD "SHELL:--preload-file ${font}@/fonts/${name}")
+  endif()
 endforeach()
+hanoi_copy_font_licences(${WEB_SITE}/fonts WEB_LICENCES)
 
-# The game's blocking loop sleeps through ASYNCIFY in the one import that can unwind it.
+# The game's blocking loop sleeps through ASYNCIFY in the one import that can unwind it. Every
+# function that can reach that import (-sASYNCIFY_ADVISE lists them: the game's waiting loops,
+# delay, kbhit, the pace's poll, main) calls it through direct calls only, and none of them has
+# its address taken; the one function pointer of the page's build (the trace sink) is never set
+# in it. So no indirect call is ever on the stack while the game sleeps, and asyncify need not
+# instrument them (a third of the code). The smaller allocator: the game allocates little, and
+# all of it at the start.
+set_target_properties(hanoi PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE})
 target_link_options(hanoi PRIVATE
-  -sENVIRONMENT=web -sASYNCIFY -sASYNCIFY_IMPORTS=['hanoi_web_sleep'] -sALLOW_MEMORY_GROWTH
+  -sENVIRONMENT=web -sASYNCIFY -sASYNCIFY_IMPORTS=['hanoi_web_sleep'] -sASYNCIFY_IGNORE_INDIRECT -sALLOW_MEMORY_GROWTH -sMALLOC=emmalloc
   -sEXPORTED_RUNTIME_METHODS=['FS']
   --js-library ${WEB_LIBRARY} ${WEB_PRELOAD})
-set_property(TARGET hanoi APPEND PROPERTY LINK_DEPENDS ${WEB_LIBRARY})
+set_property(TARGET hanoi APPEND PROPERTY LINK_DEPENDS ${WEB_LIBRARY} ${WEB_FONTS})
+add_dependencies(hanoi web_fonts)
+add_dependencies(hanoi-replay web_fonts)
 
 set(WEB_PAGE_FILES web/page.js web/page.css web/manifest.webmanifest data/hanoi.svg)
+set(WEB_PAGE_COPIES "")
 foreach(file ${WEB_PAGE_FILES})
   get_filename_component(name ${file} NAME)
-  configure_file(${file} ${PROJECT_BINARY_DIR}/${name} COPYONLY)
+  configure_file(${file} ${WEB_SITE}/${name} COPYONLY)
+  list(APPEND WEB_PAGE_COPIES ${WEB_SITE}/${name})
 endforeach()
 
 # The icons (the manifest's at 192 and 512 pixels, favicon.ico), drawn from data/hanoi.svg by the
 # window icons' rasterizer, by the icon tool built for this machine and run here.
 include(cmake/host_tools.cmake)
-set(WEB_ICONS ${PROJECT_BINARY_DIR}/icon-192.png ${PROJECT_BINARY_DIR}/icon-512.png ${PROJECT_BINARY_DIR}/favicon.ico)
-add_custom_command(OUTPUT ${WEB_ICONS} COMMAND ${HANOI_ICONS} web ${PROJECT_BINARY_DIR}
+set(WEB_ICONS ${WEB_SITE}/icon-192.png ${WEB_SITE}/icon-512.png ${WEB_SITE}/favicon.ico)
+add_custom_command(OUTPUT ${WEB_ICONS} COMMAND ${HANOI_ICONS} web ${WEB_SITE}
   DEPENDS host_tools ${HANOI_ICONS} COMMENT "Drawing the page's icons" VERBATIM)
 
-# index.html and sw.js, named after the build's content (web/site.cmake), whenever a file changes.
+# index.html and sw.js, named after the build's content (web/site.cmake), whenever a file changes;
+# then the compressed copies (web/compress.js).
 set(WEB_SITE_SCRIPT ${PROJECT_SOURCE_DIR}/web/site.cmake)
-set(WEB_SITE_INPUTS ${WEB_PAGE_FILES} web/index.html web/sw.js)
-list(TRANSFORM WEB_SITE_INPUTS PREPEND ${PROJECT_SOURCE_DIR}/)
-add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}/sw.js
-  COMMAND ${CMAKE_COMMAND} -DSITE=${PROJECT_BINARY_DIR} -DSOURCE=${PROJECT_SOURCE_DIR}/web -P ${WEB_SITE_SCRIPT}
-  DEPENDS hanoi ${WEB_ICONS} ${WEB_SITE_INPUTS} ${WEB_SITE_SCRIPT} COMMENT "Naming the page's build" VERBATIM)
-add_custom_target(web_site ALL DEPENDS ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}/sw.js)
+set(WEB_COMPRESS ${PROJECT_SOURCE_DIR}/web/compress.js)
+# It reads the copies that configuring made, and so depends on them rather than on their sources.
+set(WEB_SITE_INPUTS ${WEB_PAGE_COPIES} ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/sw.js)
+find_program(NODE node REQUIRED)
+add_custom_command(OUTPUT ${WEB_SITE}/index.html ${WEB_SITE}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DSITE=${WEB_SITE} -DSOURCE=${PROJECT_SOURCE_DIR}/web -P ${WEB_SITE_SCRIPT}
+  COMMAND ${NODE} ${WEB_COMPRESS} ${WEB_SITE}
+  DEPENDS hanoi ${WEB_ICONS} ${WEB_LICENCES} ${WEB_SITE_INPUTS} ${WEB_SITE_SCRIPT} ${WEB_COMPRESS}
+  COMMENT "Naming the page's build" VERBATIM)
+add_custom_target(web_site ALL DEPENDS ${WEB_SITE}/index.html ${WEB_SITE}/sw.js)
 
 # node: no fetch of a separate .wasm (which node 18 and later cannot do from a path), the working
 # directory's files for test.out and the snapshots, exit statuses that reach the shell, and node's

@@ -18,9 +18,12 @@ if(HANOI_WERROR)
   add_compile_options(-Werror)
 endif()
 # The JavaScript in EM_ASM bodies names its arguments $0, $1... and may take none: -Wpedantic's
-# warnings on those C++ extensions do not apply to it.
+# warnings on those C++ extensions do not apply to it. The web build is optimized for size, across
+# files at link time: a phone downloads it.
 if(EMSCRIPTEN)
   add_compile_options(-Wno-dollar-in-identifier-extension -Wno-gnu-zero-variadic-macro-arguments)
+  add_compile_options(-Oz -flto)
+  add_link_options(-Oz -flto)
 endif()
 
 option(HANOI_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)

@@ -27,7 +27,7 @@ test_packages=(
   appstream lintian apngasm mmdebstrap
   openbox x11-xserver-utils
   sway grim wtype wayvnc weston
-  emscripten nodejs chromium chromium-sandbox
+  emscripten nodejs chromium chromium-sandbox python3-fonttools
   g++-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 zip unzip iproute2
 )
 

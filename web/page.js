@@ -42,15 +42,12 @@
     ]);
   }
 
-  // broken: a file arrived, but not as this build has it.
+  // broken: a file arrived, but not as this build has it. The panel is index.html's.
   function failed(reason, broken) {
     if (started) return;
     console.warn('hanoi: the game could not be loaded: ' + reason);
     status.textContent = '';
-    (broken ? dropCachedBuild() : Promise.resolve()).catch(function () {}).then(function () {
-      document.getElementById('failed').hidden = false;
-      document.getElementById('reload').focus();
-    });
+    (broken ? dropCachedBuild() : Promise.resolve()).catch(function () {}).then(window.hanoiFailed);
   }
 
   function hex(buffer) {
@@ -80,6 +77,9 @@
     });
   }
 
+  // The game has the focus from the start: its keys are the page's until the player moves it.
+  document.getElementById('screen').focus({ preventScroll: true });
+
   window.Module = {
     canvas: document.getElementById('screen'),
     print: function (text) { console.log(text); },
@@ -105,35 +105,47 @@
     },
   };
 
-  // A new build's service worker takes over once installed: this page has all its files.
+  function noOfflinePlay(why) {
+    console.warn('hanoi: the page will not be kept for offline play: ' + why);
+    document.getElementById('offline').hidden = false;
+  }
+
+  // A new build's service worker takes over once installed: this page has all its files. One that
+  // fails to install, where no build is kept, leaves the page unable to play offline.
   function handOver(registration) {
     var ask = function () {
       if (registration.waiting) registration.waiting.postMessage('take over');
     };
-    ask();
-    registration.addEventListener('updatefound', function () {
-      var worker = registration.installing;
+    var watched = null;
+    var watch = function (worker) {
+      if (!worker || worker === watched) return;
+      watched = worker;
       worker.addEventListener('statechange', function () {
         if (worker.state === 'installed') ask();
+        if (worker.state === 'redundant' && !registration.active && !registration.waiting) noOfflinePlay('its service worker did not install');
       });
-    });
+    };
+    ask();
+    watch(registration.installing);
+    registration.addEventListener('updatefound', function () { watch(registration.installing); });
   }
 
   // The checked files, kept in this build's cache (where the page came from the network) for the
   // service worker, which then fetches only the rest of the build.
   function keep(bodies) {
-    if (!window.caches || !navigator.serviceWorker) return;
+    if (!window.caches || !navigator.serviceWorker) return noOfflinePlay('no service worker here (HTTPS or localhost only)');
     var kept = navigator.serviceWorker.controller ? Promise.resolve() : caches.open('hanoi-' + build).then(function (cache) {
       return Promise.all(Object.keys(bodies).map(function (name) {
         return cache.put(new URL(name, location.href), new Response(bodies[name]));
       }));
     });
-    kept.then(function () { return navigator.serviceWorker.register('sw.js'); }).then(handOver).catch(function (error) {
-      console.warn('hanoi: the page will not be kept for offline play: ' + error);
-    });
+    kept.then(function () { return navigator.serviceWorker.register('sw.js'); }).then(handOver).catch(noOfflinePlay);
   }
 
-  Promise.all(['hanoi.js', 'hanoi.wasm', 'hanoi.data'].map(load)).then(function (bodies) {
+  // The browser has checked the style against this build's digest; a style that did not apply
+  // (its file missing or of another build) leaves the game unstarted.
+  var style = document.querySelector('link[rel=stylesheet]');
+  (style && style.sheet ? Promise.all(['hanoi.js', 'hanoi.wasm', 'hanoi.data'].map(load)) : Promise.reject(new Error('page.css did not apply'))).then(function (bodies) {
     Module.wasmBinary = bodies[1];
     Module.getPreloadedPackage = function () { return bodies[2]; };
     var script = document.createElement('script');
@@ -155,7 +167,6 @@
     });
   });
   document.getElementById('restart').addEventListener('click', function () { location.reload(); });
-  document.getElementById('reload').addEventListener('click', function () { location.reload(); });
 
   // Full screen, held sideways where the browser allows it; where it does not, the hint alone.
   var game = document.getElementById('game'), fullscreen = document.getElementById('fullscreen');

@@ -7,9 +7,10 @@
 const assert = require('assert');
 const path = require('path');
 const { connect, evaluate, launch, until } = require('./browser');
-const { serve } = require('./server');
+const { serve } = require('../../web/serve');
 
 const WEB_BUILD = path.resolve(process.env.HANOI_WEB_BUILD || 'build-web');
+const WEB_SITE = path.join(WEB_BUILD, 'site');
 
 // Runs in the page before its own scripts.
 const INSTRUMENT = `(() => {
@@ -39,8 +40,9 @@ function hashRgb(rgb) {
 class GamePage {
   // A tab of width x height CSS pixels at device-pixel ratio scale (a phone's with touch when
   // mobile), showing url.
-  // With start false, open returns once the page has loaded, whether or not the game starts.
-  static async open(port, url, { width, height, scale = 1, mobile = false, start = true } = {}) {
+  // With start false, open returns once the page has loaded, whether or not the game starts;
+  // prepare(client), when given, runs before the page is first asked for.
+  static async open(port, url, { width, height, scale = 1, mobile = false, start = true, prepare } = {}) {
     const page = new GamePage();
     Object.assign(page, await connect(port));
     page.failures = []; // "STATUS URL" of every request that failed
@@ -54,6 +56,7 @@ class GamePage {
     await page.client.Page.addScriptToEvaluateOnNewDocument({ source: INSTRUMENT });
     await page.resize({ width, height, scale, mobile });
     if (mobile) await page.client.Emulation.setTouchEmulationEnabled({ enabled: true, maxTouchPoints: 5 });
+    if (prepare) await prepare(page.client);
     await page.client.Page.navigate({ url });
     if (start) await page.started();
     else await until(page.client, 'document.readyState === "complete"', 'the page to load');
@@ -177,17 +180,17 @@ const KEYS = {
   F1: { key: 'F1', code: 'F1', vk: 112 },
 };
 
-// Runs body(page, site) on a page served from root (the web build unless told) in a fresh browser,
+// Runs body(page, site) on a page served from root (the web build's site unless told) in a fresh browser,
 // in a viewport of width x height CSS pixels at device-pixel ratio scale; with box, the viewport
 // is made as large as it takes for the canvas's box to be box.width x box.height. Afterwards no
 // console error may have been logged and no request may have failed but those of expected.
-async function withPage({ root = WEB_BUILD, width, height, scale = 1, mobile = false, box, start = true, expected = [] },
+async function withPage({ root = WEB_SITE, width, height, scale = 1, mobile = false, box, start = true, prepare, expected = [] },
   body) {
   const site = await serve(root);
   let browser, page;
   try {
     browser = await launch({ width, height });
-    page = await GamePage.open(browser.port, site.url, { width, height, scale, mobile, start });
+    page = await GamePage.open(browser.port, site.url, { width, height, scale, mobile, start, prepare });
     if (box) {
       const around = { width: width - page.box.width, height: height - page.box.height };
       await page.resize({ width: box.width + around.width, height: box.height + around.height, scale });
@@ -205,4 +208,4 @@ async function withPage({ root = WEB_BUILD, width, height, scale = 1, mobile = f
   }
 }
 
-module.exports = { GamePage, KEYS, WEB_BUILD, hashRgb, withPage };
+module.exports = { GamePage, KEYS, WEB_SITE, hashRgb, withPage };

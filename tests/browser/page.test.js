@@ -154,7 +154,10 @@ test('a whole session in a scaled page: the same pictures and move log as hanoi-
       // The click on the link, off the canvas, was no click of the game's.
       await assertPicture(page, await page.next('input'), seen, 'menu_after_win');
 
-      // Keys that type nothing leave the game running; a typed key ends it.
+      // The link took the focus, and with it the keys: a click on a dead spot of the menu gives
+      // them back to the game. Keys that type nothing leave the game running; a typed key ends it.
+      await page.click(100, 650);
+      await assertPicture(page, await page.next('input'), seen, 'menu_after_win');
       for (const name of ['Left', 'Shift', 'F1']) await page.key(KEYS[name]);
       await assertPicture(page, await page.next('input'), seen, 'menu_before_end');
       assert.strictEqual(await page.eval('hanoi.ended'), false);
@@ -172,7 +175,7 @@ test('a whole session in a scaled page: the same pictures and move log as hanoi-
 
 // Each of the control keys that type a character ends the game, at another scale each time, in
 // a page whose first action is a scaled click through the menu.
-for (const [name, size] of [['Enter', [700, 1000]], ['Escape', [1600, 900]], ['Backspace', [500, 320]], ['Tab', [1300, 740]]]) {
+for (const [name, size] of [['Enter', [700, 1000]], ['Escape', [1600, 900]], ['Backspace', [500, 320]]]) {
   test(`${name} ends the game (window ${size.join(' x ')})`, async () => {
     await withPage({ width: size[0], height: size[1] }, async (page) => {
       const menu = await page.next('input');
@@ -185,6 +188,35 @@ for (const [name, size] of [['Enter', [700, 1000]], ['Escape', [1600, 900]], ['B
     });
   });
 }
+
+// Keys reach the game only while it has the focus, which it has from the start: Tab is the page's
+// (it moves the focus on to the footer, and ends nothing), keys typed there are the footer's, and
+// Shift+Tab or a click gives the game the focus, and its keys, again.
+test('the focus: the game has it from the start, Tab moves it on, and keys end the game only there', async () => {
+  await withPage({ width: 1300, height: 740 }, async (page) => {
+    const focused = () => page.eval('document.activeElement.id || document.activeElement.tagName');
+    const tab = (shift) => page.client.Input.dispatchKeyEvent({ type: 'rawKeyDown', key: 'Tab', code: 'Tab',
+      windowsVirtualKeyCode: 9, nativeVirtualKeyCode: 9, modifiers: shift ? 8 : 0 });
+    const menu = await page.next('input');
+    assert.strictEqual(await focused(), 'screen');
+    await tab(false);
+    assert.strictEqual(await page.eval('document.activeElement.closest("footer") !== null'), true, 'Tab left the focus in the game');
+    for (const name of ['q', 'Escape', 'Backspace']) await page.key(KEYS[name]);
+    await tab(true);
+    assert.strictEqual(await focused(), 'screen');
+    await page.click(400, 565); // >> AJUTOR: the game took none of the keys typed in the footer
+    const help = await page.next('input');
+    assert.notStrictEqual(help.hash, menu.hash, 'the click on >> AJUTOR was lost');
+    assert.strictEqual(await page.eval('hanoi.ended'), false);
+
+    await tab(false);
+    await page.click(901, 50); // MENIU: the click gives the game the focus again
+    await page.next('input');
+    assert.strictEqual(await focused(), 'screen');
+    await page.key(KEYS.q);
+    await until(page.client, 'hanoi.ended', 'the game to end');
+  });
+});
 
 // The menu, a click on >> AJUTOR, the help page, a click on its MENIU button, the menu again.
 const MAPPING_SESSION = `

@@ -12,7 +12,8 @@ const os = require('os');
 const path = require('path');
 const { test } = require('node:test');
 const { until } = require('./browser');
-const { KEYS, WEB_BUILD, withPage } = require('./game_page');
+const { compress } = require('../../web/compress');
+const { KEYS, WEB_SITE, withPage } = require('./game_page');
 
 const CMAKE = process.env.CMAKE || 'cmake';
 const WEB_SOURCE = path.join(__dirname, '..', '..', 'web');
@@ -20,7 +21,7 @@ const WEB_SOURCE = path.join(__dirname, '..', '..', 'web');
 // A copy of the web build's site in a folder of its own, which the caller removes.
 function copySite() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'hanoi-site-'));
-  fs.cpSync(WEB_BUILD, dir, { recursive: true, filter: (source) => path.basename(source) !== 'CMakeFiles' });
+  fs.cpSync(WEB_SITE, dir, { recursive: true });
   return dir;
 }
 
@@ -74,7 +75,9 @@ test('the page says what the game is, in Romanian and in English, and installs a
     assert.strictEqual(text.headingEn, 'The Towers of Hanoi');
     for (const [ro, en] of [['discul de sus al unui turn, apoi pe tija altui turn', 'top disk of a tower, then on another tower'],
       ['nu se trag', 'not dragged'], ['mutările făcute și numărul minim', 'moves made and the minimum'],
-      ['Orice literă tastată încheie jocul', 'Typing any letter ends the game']]) {
+      ['orice tastă care scrie un caracter încheie jocul: o literă, o cifră, un semn, Spațiu, Enter, Esc sau Backspace',
+        'any key that types a character ends the game: a letter, a digit, a sign, Space, Enter, Esc or Backspace'],
+      ['Tab mută focalizarea la legăturile paginii, fără să încheie jocul', 'Tab moves the focus on to the page\'s links without ending the game']]) {
       assert.ok(text.ro.includes(ro), `the caption lacks "${ro}": ${text.ro}`);
       assert.ok(text.en.includes(en), `the English caption lacks "${en}": ${text.en}`);
     }
@@ -140,12 +143,21 @@ test('after one visit the page plays offline, and its end panel starts the game 
 
 test('on a phone: a hint to turn it while upright, the whole screen when sideways, and taps that play', async () => {
   await withPage({ width: 390, height: 844, scale: 3, mobile: true }, async (page) => {
+    // Upright: the picture as wide as the screen (its whole box), the hint and the full-screen
+    // button right under it; no link or button under 48 pixels tall, a finger's size.
+    await until(page.client, 'document.querySelector("canvas").width === 1170', 'the canvas at the screen\'s width');
+    assert.deepStrictEqual(await page.measure(), { left: 0, top: 0, width: 390, height: 210, backing: [1170, 630] });
     const upright = await page.eval(`(() => {
       const hint = document.getElementById('turn'), r = hint.getBoundingClientRect();
+      const button = document.getElementById('fullscreen').getBoundingClientRect();
       const canvas = document.querySelector('canvas').getBoundingClientRect();
-      return { hint: getComputedStyle(hint).display !== 'none' && r.top >= 0 && r.bottom <= innerHeight,
-               text: hint.querySelector('p').textContent, canvas: canvas.top >= 0 && canvas.bottom <= innerHeight }; })()`);
-    assert.deepStrictEqual(upright, { hint: true, text: 'Rotiți dispozitivul pe orizontală pentru a juca. Turn your device sideways to play.', canvas: true });
+      return { hint: getComputedStyle(hint).display !== 'none' && r.top >= canvas.bottom && r.top <= canvas.bottom + 16,
+               text: hint.querySelector('p').textContent, button: button.height >= 48 && button.top >= canvas.bottom && button.bottom <= r.bottom,
+               screen: r.bottom <= innerHeight,
+               small: [...document.querySelectorAll('footer a, button')].filter((e) => e.offsetWidth > 0)
+                 .filter((e) => e.getBoundingClientRect().height < 48).map((e) => e.id || e.textContent) }; })()`);
+    assert.deepStrictEqual(upright, { hint: true, text: 'Rotiți dispozitivul pe orizontală pentru a juca. Turn your device sideways to play.',
+      button: true, screen: true, small: [] });
 
     await page.resize({ width: 844, height: 390, scale: 3, mobile: true });
     await until(page.client, 'document.querySelector("canvas").width === 2532', 'the canvas at the screen\'s size');
@@ -167,6 +179,7 @@ for (const c of BROKEN) {
   test(`a site with ${c.name}: the page says so, and nothing runs`, async () => {
     const dir = copySite();
     c.spoil(dir);
+    compress(dir);
     try {
       await withPage({ root: dir, width: 1300, height: 740, start: false, expected: c.expected }, async (page) => {
         await until(page.client, 'document.getElementById("failed")?.hidden === false', 'the page to tell');
@@ -180,25 +193,117 @@ for (const c of BROKEN) {
   });
 }
 
-test('a broken cached build is dropped, and the reload fetches the build anew', async () => {
-  await withPage({ width: 1300, height: 740, expected: [] }, async (page) => {
-    await controlled(page);
-    await page.eval(`(async () => {
-      const cache = await caches.open((await caches.keys()).find((key) => key.startsWith('hanoi-')));
-      const url = new URL('hanoi.data', location.href).href;
-      await cache.put(url, new Response((await (await cache.match(url)).arrayBuffer()).slice(0, 1000)));
-    })()`);
-    await page.eval('window.__before = true');
-    await page.client.Page.reload();
-    await until(page.client, '!window.__before && document.getElementById("failed")?.hidden === false', 'the page to tell');
-    assert.deepStrictEqual(await page.eval(`(async () => ({
-      caches: (await caches.keys()).filter((key) => key.startsWith('hanoi-')),
-      workers: (await navigator.serviceWorker.getRegistrations()).length }))()`), { caches: [], workers: 0 });
-    await reloadedBy(page, async () => page.clickAt(await page.centre('#reload')));
-    await page.next('delay 3000');
-    await controlled(page);
+// Answers the page's first request for a file whose address matches pattern with change(body,
+// dir) ({ status, type, body }), body being the file as the site in dir has it, or lets it go on
+// when change returns nothing; every other request goes on.
+function answering(pattern, change) {
+  return async (client, dir) => {
+    let done = false;
+    // Requests still paused when the test has ended and closed the browser are dropped.
+    const reply = (request) => request.catch(() => {});
+    client.Fetch.requestPaused(({ requestId, request }) => {
+      const name = new URL(request.url).pathname.slice(1) || 'index.html';
+      const answer = !done && pattern.test(request.url) && change(fs.readFileSync(path.join(dir, name)), dir);
+      done ||= pattern.test(request.url);
+      if (!answer) return reply(client.Fetch.continueRequest({ requestId }));
+      const { status = 200, type = 'text/javascript', body } = answer;
+      return reply(client.Fetch.fulfillRequest({ requestId, responseCode: status, body: Buffer.from(body || '').toString('base64'),
+        responseHeaders: [{ name: 'Content-Type', value: type }, { name: 'X-Content-Type-Options', value: 'nosniff' }] }));
+    });
+    await client.Fetch.enable({ patterns: [{ urlPattern: '*' }] });
+  };
+}
+
+// The next build, deployed into dir: a change to its style, the build named and compressed anew.
+function deploy(dir) {
+  fs.appendFileSync(path.join(dir, 'page.css'), '\nfooter { color: rgb(1, 2, 3); }\n');
+  execFileSync(CMAKE, [`-DSITE=${dir}`, `-DSOURCE=${WEB_SOURCE}`, '-P', path.join(WEB_SOURCE, 'site.cmake')]);
+  compress(dir);
+}
+
+// Replaces the cached copy of name with its first 1000 bytes.
+const damage = (name) => `(async () => {
+  const cache = await caches.open((await caches.keys()).find((key) => key.startsWith('hanoi-')));
+  const url = new URL(${JSON.stringify(name)}, location.href).href;
+  await cache.put(url, new Response((await (await cache.match(url)).arrayBuffer()).slice(0, 1000)));
+})()`;
+
+const keptBuild = `(async () => {
+  const keys = (await caches.keys()).filter((key) => key.startsWith('hanoi-'));
+  return { keys, workers: (await navigator.serviceWorker.getRegistrations()).length }; })()`;
+
+// The page's files failing, each in a fresh browser. On a first visit (first: how the file fails)
+// the page shows the reload panel and the game never runs. With a build kept (cached: what happens
+// to it after a visit), every load still plays: a damaged copy drops the cache, the network
+// answers, and the build is kept anew. A failed install keeps nothing and says so.
+const FAILING = [
+  { name: 'page.js answers 404', first: answering(/page\.js/, () => ({ status: 404, type: 'text/plain' })), expected: [/404/, /MIME type/] },
+  { name: 'page.js answers 500', first: answering(/page\.js/, () => ({ status: 500, type: 'text/plain' })), expected: [/500/, /MIME type/] },
+  { name: 'page.js cut short', first: answering(/page\.js/, (body) => ({ body: body.subarray(0, 3000) })), expected: [/integrity/] },
+  { name: 'page.js of the wrong type', first: answering(/page\.js/, (body) => ({ body, type: 'text/plain' })), expected: [/MIME type/] },
+  { name: 'page.js of another build, from a host that ignores the tag',
+    first: answering(/page\.js/, (body) => ({ body: Buffer.concat([body, Buffer.from('\n// another build\n')]) })), expected: [/integrity/] },
+  { name: 'the next build deployed between index.html and page.js',
+    first: answering(/page\.js/, (body, dir) => deploy(dir)), expected: [/404/] },
+  { name: 'page.css of another build', expected: [/integrity/],
+    first: answering(/page\.css/, (body) => ({ type: 'text/css', body: Buffer.concat([body, Buffer.from('\n/* another build */\n')]) })) },
+  { name: 'index.html cut short', first: answering(/\/$/, (body) => ({ type: 'text/html', body: body.subarray(0, body.indexOf('<footer>')) })) },
+  { name: 'a damaged cached index.html', cached: (page) => page.eval(damage('index.html')) },
+  { name: 'a damaged cached page.js', cached: (page) => page.eval(damage('page.js')) },
+  { name: 'a damaged cached page.css', cached: (page) => page.eval(damage('page.css')) },
+  { name: 'a damaged cached hanoi.data', cached: (page) => page.eval(damage('hanoi.data')) },
+  { name: 'a navigation tagged with another build, offline', expected: [/ERR_INTERNET_DISCONNECTED/],
+    cached: async (page, site) => {
+      await page.client.Network.emulateNetworkConditions({ offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+      return `${site.url}?v=2`;
+    } },
+  { name: 'an icon missing at install', spoil: (dir) => fs.rmSync(path.join(dir, 'icon-512.png')), offline: false, expected: [/404/] },
+];
+for (const c of FAILING) {
+  test(`a failing file: ${c.name}`, async () => {
+    const dir = copySite();
+    if (c.spoil) {
+      c.spoil(dir);
+      compress(dir);
+    }
+    const prepare = c.first && ((client) => c.first(client, dir));
+    try {
+      await withPage({ root: dir, width: 1300, height: 740, start: !c.first, prepare, expected: c.expected }, async (page, site) => {
+        if (c.first) {
+          await until(page.client, 'document.getElementById("failed")?.hidden === false', 'the page to tell');
+          const state = await page.eval(`({ text: document.querySelector('#failed p').textContent, waits: __test.waits.length,
+            status: document.getElementById('status')?.textContent ?? '', reload: !!document.getElementById('reload').offsetWidth,
+            focused: document.activeElement.id })`);
+          assert.deepStrictEqual(state, { text: 'Jocul nu a putut fi încărcat. The game could not be loaded.', waits: 0, status: '',
+            reload: true, focused: 'reload' });
+          return;
+        }
+        if (c.offline === false) {
+          await until(page.client, '!document.getElementById("offline").hidden', 'the page to say it cannot play offline');
+          // The failed worker's registration goes once its install has ended; no cache is left.
+          await until(page.client, `${keptBuild}.then((kept) => kept.workers === 0)`, 'the failed registration to go');
+          assert.deepStrictEqual(await page.eval(keptBuild), { keys: [], workers: 0 });
+          return;
+        }
+        await controlled(page);
+        const build = await page.eval('document.documentElement.dataset.build');
+        const url = await c.cached(page, site);
+        await reloadedBy(page, () => (url ? page.client.Page.navigate({ url }) : page.client.Page.reload()));
+        await page.next('delay 3000');
+        assert.deepStrictEqual(await page.eval(`({ build: document.documentElement.dataset.build, offline: document.getElementById('offline').hidden,
+          styled: getComputedStyle(document.body).backgroundColor })`), { build, offline: true, styled: 'rgb(0, 0, 0)' });
+        // The build is kept again, whole and undamaged, by a worker of its own.
+        await controlled(page);
+        await until(page.client, `${keptBuild}.then((kept) => kept.keys.length === 1 && kept.workers === 1)`, 'the build to be kept again');
+        assert.strictEqual(await page.eval(`caches.open('hanoi-${build}').then(async (cache) =>
+          (await Promise.all(['index.html', 'page.js', 'page.css', 'hanoi.data'].map((name) => cache.match(new URL(name, location.href)))))
+            .every((copy) => copy))`), true);
+      });
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
   });
-});
+}
 
 test('a rebuilt page is served whole from the new build\'s cache', async () => {
   const dir = copySite();
@@ -206,8 +311,7 @@ test('a rebuilt page is served whole from the new build\'s cache', async () => {
     await withPage({ root: dir, width: 1300, height: 740 }, async (page, site) => {
       await controlled(page);
       const old = buildOf(dir);
-      fs.appendFileSync(path.join(dir, 'page.css'), '\nfooter { color: rgb(1, 2, 3); }\n');
-      execFileSync(CMAKE, [`-DSITE=${dir}`, `-DSOURCE=${WEB_SOURCE}`, '-P', path.join(WEB_SOURCE, 'site.cmake')]);
+      deploy(dir);
       const build = buildOf(dir);
       assert.notStrictEqual(build, old);
       // The old build serves this load; the new one installs meanwhile and takes its place.

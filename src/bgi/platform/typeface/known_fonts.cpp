@@ -1,6 +1,7 @@
 // known_fonts.cpp: the font files the game knows by name for each of its typefaces: the faces
 // Windows has (Arial, Times New Roman) and the metric-compatible ones the game ships or Debian
-// packages (Liberation Sans and Serif, URW's Z003 for the script face).
+// packages (Liberation Sans and Serif, URW's Z003 for the script face), then the web build's
+// subsets of those (Hanoi Sans and Serif, the Liberation fonts renamed as their licence asks).
 #include <cstring>
 #include <fstream>
 
@@ -17,8 +18,8 @@ struct Known {
 };
 
 const Known kKnown[] = {
-    {"Arial", "sans-serif", {"arial.ttf", "LiberationSans-Regular.ttf"}},
-    {"Times New Roman", "serif", {"times.ttf", "LiberationSerif-Regular.ttf"}},
+    {"Arial", "sans-serif", {"arial.ttf", "LiberationSans-Regular.ttf", "HanoiSans-Regular.ttf"}},
+    {"Times New Roman", "serif", {"times.ttf", "LiberationSerif-Regular.ttf", "HanoiSerif-Regular.ttf"}},
     {"Script", "cursive", {"Z003-MediumItalic.otf"}},
 };
 

@@ -40,13 +40,14 @@ mergeInto(LibraryManager.library, {
     },
 
     // The character a key types, as the desktop game sees it: a key whose name is one character
-    // types it (as Latin-1, '?' beyond), Enter, Escape, Backspace and Tab type their control
-    // character, and every other key, or any key with Ctrl or Meta held, types none (0).
+    // types it (as Latin-1, '?' beyond), Enter, Escape and Backspace type their control
+    // character, and every other key, or any key with Ctrl or Meta held, types none (0). Tab is
+    // the page's: it moves the focus out of the game, as on any page, and ends nothing.
     character: function (event) {
       if (event.ctrlKey || event.metaKey || event.isComposing) return 0;
       var key = event.key;
       if (key.length === 1) return key.charCodeAt(0) <= 255 ? key.charCodeAt(0) : 63;
-      var control = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 };
+      var control = { Enter: 13, Escape: 27, Backspace: 8 };
       return control[key] || 0;
     },
 
@@ -111,8 +112,10 @@ mergeInto(LibraryManager.library, {
 
     listen: function () {
       var canvas = Module.canvas;
+      // A press gives the game the focus (which the default action, prevented, would have done).
       canvas.addEventListener('mousedown', function (event) {
         event.preventDefault();
+        canvas.focus({ preventScroll: true });
         HanoiWeb.button(event.button, true, event.clientX, event.clientY);
       });
       // Releases count wherever they happen, as a window's do while its button is held.
@@ -125,6 +128,7 @@ mergeInto(LibraryManager.library, {
       var touched = function (pressed) {
         return function (event) {
           event.preventDefault();
+          if (pressed) canvas.focus({ preventScroll: true });
           for (var i = 0; i < event.changedTouches.length; ++i) {
             var touch = event.changedTouches[i];
             HanoiWeb.button(0, pressed, touch.clientX, touch.clientY);
@@ -134,10 +138,11 @@ mergeInto(LibraryManager.library, {
       canvas.addEventListener('touchstart', touched(true), { passive: false });
       canvas.addEventListener('touchend', touched(false), { passive: false });
       canvas.addEventListener('touchmove', function (event) { event.preventDefault(); }, { passive: false });
-      window.addEventListener('keydown', function (event) {
+      // Keys reach the game while it has the focus: one typed in the caption or the footer is theirs.
+      canvas.addEventListener('keydown', function (event) {
         if (HanoiWeb.ended) return;
         var ch = HanoiWeb.character(event);
-        if (ch !== 0) event.preventDefault(); // Tab moves no focus, space scrolls nothing
+        if (ch !== 0) event.preventDefault(); // space scrolls nothing
         HanoiWeb.push([1, ch, 0, 0, 0]);
       });
       // A canvas whose pixels the browser dropped (its graphics memory lost) is drawn anew.

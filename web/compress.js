@@ -1,0 +1,45 @@
+// compress.js DIR: beside every file of the site in DIR that compresses, a gzip copy (NAME.gz) and
+// a brotli copy (NAME.br), each at its format's highest level, for a server that sends the copy a
+// browser asks for instead of compressing every answer itself (web/serve.js). Copies that would
+// save nothing, and those of files that are gone, are removed.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+
+const COPIES = {
+  '.gz': (body) => zlib.gzipSync(body, { level: 9 }),
+  '.br': (body) => zlib.brotliCompressSync(body, {
+    params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: body.length },
+  }),
+};
+const isCopy = (name) => Object.keys(COPIES).includes(path.extname(name));
+
+function compress(dir) {
+  for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
+    const file = path.join(dir, entry.name);
+    if (entry.isDirectory()) {
+      compress(file);
+    } else if (isCopy(file)) {
+      if (!fs.existsSync(file.slice(0, -path.extname(file).length))) fs.rmSync(file);
+    } else {
+      const body = fs.readFileSync(file);
+      for (const [suffix, pack] of Object.entries(COPIES)) {
+        const copy = pack(body);
+        // A copy must save at least a tenth to be worth its decoding.
+        if (copy.length < body.length * 0.9) fs.writeFileSync(file + suffix, copy);
+        else fs.rmSync(file + suffix, { force: true });
+      }
+    }
+  }
+}
+
+module.exports = { compress };
+
+if (require.main === module) {
+  if (process.argv.length !== 3) {
+    console.error('usage: node compress.js DIR');
+    process.exit(2);
+  }
+  compress(process.argv[2]);
+}
