@@ -22,7 +22,8 @@ include(cmake/icon.cmake)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 pkg_check_modules(WAYLAND REQUIRED IMPORTED_TARGET wayland-client)
-add_library(bgi_window OBJECT ${PLATFORM}/sdl/window.cpp ${PLATFORM}/sdl/desktop_scale.cpp)
+add_library(bgi_window OBJECT ${PLATFORM}/sdl/window.cpp ${PLATFORM}/sdl/desktop_scale.cpp
+  ${PLATFORM}/posix/ending_signals.cpp)
 target_link_libraries(bgi_window PUBLIC bgi_core bgi_icon PkgConfig::SDL2 PkgConfig::X11 PkgConfig::WAYLAND
   PRIVATE bgi_internals)
 include(cmake/wayland.cmake)

@@ -21,7 +21,7 @@ LAYERS = [
     ["src/os"],
     ["src/bgi/platform/headless", "src/bgi/platform/sdl", "src/bgi/platform/web", "src/bgi/platform/win32"],
     ["src/bgi/platform/wayland"],  # the Wayland window, which the desktop backend (sdl) opens
-    ["src/bgi/platform/icon", "src/bgi/platform/typeface"],
+    ["src/bgi/platform/icon", "src/bgi/platform/typeface", "src/bgi/platform/posix"],
     ["src/bgi"],  # the core, with src/bgi/text and src/bgi/present
     ["src/bgi/platform"],  # the window and typeface seams
     ["src/bgi/include"],  # the game's whole view of the layer

@@ -18,6 +18,7 @@
 #include "bgi/framebuffer.h"
 #include "bgi/platform/backend.h"
 #include "bgi/platform/icon/icon.h"
+#include "bgi/platform/posix/ending_signals.h"
 #include "bgi/platform/sdl/desktop_scale.h"
 #include "bgi/platform/wayland/window.h"
 
@@ -43,11 +44,9 @@ struct Window {
 
 Window win;
 
-// The signals that end a session as closing the window does: SIGHUP (the terminal closed, the
-// session ended), SIGTERM and SIGINT. Each that the game inherits ignored (nohup, a background job)
-// stays ignored. The handler sets the flag and posts the semaphore, the only calls it may make; a
-// thread of its own then wakes the game's wait with SDL_QUIT, so that a delay ends at once too.
-constexpr int kEndingSignals[] = {SIGHUP, SIGTERM, SIGINT};
+// The ending signals (posix/ending_signals.h): the handler sets the flag and posts the semaphore,
+// the only calls it may make; a thread of its own then wakes the game's wait with SDL_QUIT, so that
+// a delay ends at once too.
 volatile std::sig_atomic_t signalled = 0;
 sem_t signal_posted;
 bool relayed = false; // the relay thread runs
@@ -210,16 +209,7 @@ void take_ending_signals() {
         sem_init(&signal_posted, 0, 0) == 0 ? SDL_CreateThread(relay_ending_signal, "hanoi-signals", nullptr) : nullptr;
     relayed = relay != nullptr;
     SDL_DetachThread(relay);
-    for (const int signal : kEndingSignals) {
-        struct sigaction inherited {};
-        if (sigaction(signal, nullptr, &inherited) != 0 || inherited.sa_handler == SIG_IGN)
-            continue;
-        struct sigaction handled {};
-        handled.sa_handler = on_ending_signal;
-        sigfillset(&handled.sa_mask);
-        handled.sa_flags = SA_RESTART;
-        sigaction(signal, &handled, nullptr);
-    }
+    posix::take_ending_signals(on_ending_signal);
 }
 
 // Brings r of the X11 window's software surface up to date (all of it after a failure); SDL's result.

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bgi/platform/posix/ending_signals.h"
 #include "bgi/platform/wayland/wayland.h"
 
 namespace bgi::platform::wayland {
@@ -216,22 +217,12 @@ void report_size() {
     report_resized(width, height);
 }
 
-// The signals that end a session as closing the window does: SIGHUP (the terminal closed, the
-// session ended), SIGTERM and SIGINT. Each that the game inherits ignored (nohup, a background
-// job) stays ignored. The handler writes to a pipe that the waits watch, so a delay ends at once.
+// The ending signals (posix/ending_signals.h): the handler writes to a pipe that the waits watch,
+// so a delay ends at once.
 void watch_signals() {
     if (pipe2(state.wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         state.wake_pipe[0] = state.wake_pipe[1] = -1;
-    for (const int signal : {SIGHUP, SIGTERM, SIGINT}) {
-        struct sigaction inherited {};
-        if (sigaction(signal, nullptr, &inherited) != 0 || inherited.sa_handler == SIG_IGN)
-            continue;
-        struct sigaction handled {};
-        handled.sa_handler = on_signal;
-        sigfillset(&handled.sa_mask);
-        handled.sa_flags = SA_RESTART;
-        sigaction(signal, &handled, nullptr);
-    }
+    posix::take_ending_signals(on_signal);
 }
 
 // Everything open made, undone.
