@@ -76,8 +76,15 @@ target_link_libraries(present_probe PRIVATE dl PkgConfig::WAYLAND)
 find_package(X11 REQUIRED)
 add_executable(click_latency EXCLUDE_FROM_ALL bench/click_latency.cpp)
 target_link_libraries(click_latency PRIVATE X11::X11 X11::Xtst)
+# The floors of the window benchmarks: an SDL2 program that fills its X11 window once, and a bare
+# libwayland-client one that shows one buffer and answers each click with a commit.
+add_executable(x11_floor EXCLUDE_FROM_ALL bench/x11_floor.cpp)
+target_link_libraries(x11_floor PRIVATE PkgConfig::SDL2)
+add_executable(wayland_floor EXCLUDE_FROM_ALL bench/wayland_floor.cpp ${WAYLAND_GENERATED}/xdg-shell.c)
+target_include_directories(wayland_floor PRIVATE ${WAYLAND_GENERATED})
+target_link_libraries(wayland_floor PRIVATE PkgConfig::WAYLAND)
 # fill_bench: the framebuffer's fill against memset, built with the flags of the game's own build.
 add_executable(fill_bench EXCLUDE_FROM_ALL bench/fill_bench.cpp src/bgi/framebuffer.cpp)
 target_link_libraries(fill_bench PRIVATE bgi_internals)
-set_target_properties(delay_bench spin present_probe click_latency fill_bench PROPERTIES
+set_target_properties(delay_bench spin present_probe click_latency fill_bench x11_floor wayland_floor PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)

@@ -1,6 +1,7 @@
 // presenter.cpp: the core's side of the window. The canvas is drawn whole when its size changes or
 // the window lost its pixels (black around the picture), and otherwise only where the picture
-// changed, scaled by the view.
+// changed, scaled by the view. Nothing is shown before the game's first picture: the window's
+// first frame is the title, not a black canvas drawn while the fonts load.
 #include "bgi/present/presenter.h"
 
 #include <algorithm>
@@ -22,6 +23,8 @@ struct Presentation {
     std::optional<View> view; // for the canvas's size as last drawn
     int width = 0, height = 0;
     bool sized = false; // the backend has reported a canvas
+    bool shown = false; // a picture has been shown
+    bool whole = false; // the canvas is to be drawn whole at the first present
 };
 
 Presentation presentation;
@@ -57,7 +60,17 @@ void draw_whole() {
                     canvas.pixels + static_cast<std::size_t>(picture.y0) * canvas.pitch + picture.x0, canvas.pitch);
     platform::show(Rect{0, 0, canvas.width, canvas.height});
     presentation.fb->clean();
+    presentation.shown = true;
+    presentation.whole = false;
     pace::busy();
+}
+
+// The canvas drawn whole now, or at the first present when nothing has been shown yet.
+void draw_whole_once_shown() {
+    if (presentation.shown)
+        draw_whole();
+    else
+        presentation.whole = true;
 }
 
 } // namespace
@@ -71,6 +84,10 @@ void attach(Framebuffer &fb) {
 
 void present() {
     Presentation &s = presentation;
+    if (s.whole) {
+        draw_whole();
+        return;
+    }
     const Rect changed = s.fb->dirty();
     if (changed.empty())
         return;
@@ -107,12 +124,12 @@ void to_area(int x, int y, int &area_x, int &area_y) {
 void report_resized(int width, int height) {
     presentation.sized = true;
     view_for(width, height);
-    draw_whole();
+    draw_whole_once_shown();
 }
 
 void report_exposed() {
     if (presentation.sized)
-        draw_whole();
+        draw_whole_once_shown();
 }
 
 Size start_size(int area_width, int area_height, double desktop_scale, int usable_width, int usable_height,

@@ -1,6 +1,8 @@
-// typeface_fontconfig.cpp: typeface lookup on Linux. fontconfig sorts every installed font by how
-// well it matches the family list; after its list come the known font files in the directories
-// where Debian installs them, for a fontconfig setup that knows no font or none that opens.
+// typeface_fontconfig.cpp: typeface lookup on Linux. The known font files come first, in the
+// directories where Debian's font packages install them; only where none of them is installed does
+// fontconfig sort every installed font by how well it matches the family list. Found so, fontconfig
+// is never started: loading its configuration and caches would take longer than the rest of the
+// game's start-up.
 #include <cstdlib>
 
 #include <fontconfig/fontconfig.h>
@@ -13,7 +15,8 @@ namespace bgi {
 namespace {
 
 // The Debian font packages' directories under each data directory (XDG_DATA_DIRS, by default
-// /usr/local/share and /usr/share).
+// /usr/local/share and /usr/share): Arial and Times New Roman (ttf-mscorefonts-installer), the
+// Liberation fonts, URW's.
 std::vector<std::string> debian_font_directories() {
     const char *env = std::getenv("XDG_DATA_DIRS");
     const std::string list = env != nullptr && *env != '\0' ? env : "/usr/local/share:/usr/share";
@@ -23,8 +26,8 @@ std::vector<std::string> debian_font_directories() {
         if (end == std::string::npos)
             end = list.size();
         if (end > start)
-            for (const char *sub :
-                 {"/fonts/truetype/liberation2", "/fonts/truetype/liberation", "/fonts/opentype/urw-base35"})
+            for (const char *sub : {"/fonts/truetype/msttcorefonts", "/fonts/truetype/liberation2",
+                                    "/fonts/truetype/liberation", "/fonts/opentype/urw-base35"})
                 dirs.push_back(list.substr(start, end - start) + sub);
         start = end + 1;
     }
@@ -63,10 +66,9 @@ void add_sorted(std::vector<FontFile> &files, const char *family, const char *ge
 } // namespace
 
 std::vector<FontFile> typeface_candidates(const char *family, const char *generic) {
-    std::vector<FontFile> files;
-    add_sorted(files, family, generic);
-    for (FontFile &known : known_font_files(family, generic, debian_font_directories()))
-        files.push_back(std::move(known));
+    std::vector<FontFile> files = known_font_files(family, generic, debian_font_directories());
+    if (files.empty())
+        add_sorted(files, family, generic);
     return files;
 }
 
