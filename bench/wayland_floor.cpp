@@ -62,11 +62,17 @@ const xdg_surface_listener surface_listener{on_configure};
 
 void on_toplevel_configure(void *, xdg_toplevel *, int32_t, int32_t, wl_array *) {}
 void on_toplevel_close(void *, xdg_toplevel *) { std::exit(0); }
-const xdg_toplevel_listener toplevel_listener{on_toplevel_configure, on_toplevel_close, nullptr, nullptr};
+// Bound at version 1: configure and close alone.
+const xdg_toplevel_listener toplevel_listener = [] {
+    xdg_toplevel_listener l{};
+    l.configure = on_toplevel_configure;
+    l.close = on_toplevel_close;
+    return l;
+}();
 
 // A release answered: the mark's rectangle in the other colour, committed at once.
-void on_button(void * /*data*/, wl_pointer * /*pointer*/, uint32_t /*serial*/, uint32_t /*time*/,
-               uint32_t /*button*/, uint32_t state) {
+void on_button(void * /*data*/, wl_pointer * /*pointer*/, uint32_t /*serial*/, uint32_t /*time*/, uint32_t /*button*/,
+               uint32_t state) {
     Floor &f = floor_state;
     if (state != WL_POINTER_BUTTON_STATE_RELEASED)
         return;
@@ -86,8 +92,20 @@ void on_frame(void *, wl_pointer *) {}
 void on_axis_source(void *, wl_pointer *, uint32_t) {}
 void on_axis_stop(void *, wl_pointer *, uint32_t, uint32_t) {}
 void on_axis_discrete(void *, wl_pointer *, uint32_t, int32_t) {}
-const wl_pointer_listener pointer_listener{on_enter,       on_leave,     on_motion,        on_button, on_axis,
-                                           on_frame,       on_axis_source, on_axis_stop, on_axis_discrete, nullptr};
+// Every event of the seat's version 5, whatever later versions the header knows.
+const wl_pointer_listener pointer_listener = [] {
+    wl_pointer_listener l{};
+    l.enter = on_enter;
+    l.leave = on_leave;
+    l.motion = on_motion;
+    l.button = on_button;
+    l.axis = on_axis;
+    l.frame = on_frame;
+    l.axis_source = on_axis_source;
+    l.axis_stop = on_axis_stop;
+    l.axis_discrete = on_axis_discrete;
+    return l;
+}();
 
 void on_capabilities(void * /*data*/, wl_seat *seat, uint32_t capabilities) {
     static wl_pointer *pointer = nullptr;
@@ -144,7 +162,8 @@ int main(int argc, char **argv) {
 
     // Only now the pointer, for the clicks.
     if (f.seat_name != 0) {
-        auto *seat = static_cast<wl_seat *>(wl_registry_bind(registry, f.seat_name, &wl_seat_interface, f.seat_version));
+        auto *seat =
+            static_cast<wl_seat *>(wl_registry_bind(registry, f.seat_name, &wl_seat_interface, f.seat_version));
         wl_seat_add_listener(seat, &seat_listener, nullptr);
     }
     while (wl_display_dispatch(display) >= 0) {

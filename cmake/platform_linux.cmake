@@ -4,11 +4,13 @@
 set(PLATFORM ${PROJECT_SOURCE_DIR}/src/bgi/platform)
 set(OS ${PROJECT_SOURCE_DIR}/src/os)
 
-# The typeface lookup through fontconfig; the move log's file, the snapshot files and the replay
-# tool's host through POSIX calls.
-pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+# The typeface lookup, through fontconfig where the known font files are missing (loaded then, with
+# dlopen: only its header is needed to build); the move log's file, the snapshot files and the
+# replay tool's host through POSIX calls.
+pkg_check_modules(FONTCONFIG REQUIRED fontconfig)
 add_library(bgi_typeface OBJECT ${PLATFORM}/typeface/typeface_fontconfig.cpp ${PLATFORM}/typeface/known_fonts.cpp)
-target_link_libraries(bgi_typeface PUBLIC PkgConfig::FONTCONFIG PRIVATE bgi_internals)
+target_include_directories(bgi_typeface PRIVATE ${FONTCONFIG_INCLUDE_DIRS})
+target_link_libraries(bgi_typeface PUBLIC ${CMAKE_DL_LIBS} PRIVATE bgi_internals)
 add_library(os_log_file OBJECT ${OS}/posix/log_file.cpp)
 target_link_libraries(os_log_file PRIVATE bgi_internals)
 

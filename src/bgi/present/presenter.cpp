@@ -46,15 +46,22 @@ Rect clip(Rect r, int width, int height) {
     return Rect{std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, width), std::min(r.y1, height)};
 }
 
-// Draws the whole canvas: black, and the picture over it.
+// Draws the whole canvas: the picture, and black around it (each pixel written once).
 void draw_whole() {
     const platform::Canvas canvas = platform::canvas();
     if (canvas.pixels == nullptr || canvas.width <= 0 || canvas.height <= 0)
         return;
     const View &view = view_for(canvas.width, canvas.height);
-    for (int y = 0; y < canvas.height; ++y)
-        std::fill_n(canvas.pixels + static_cast<std::size_t>(y) * canvas.pitch, canvas.width, 0U);
     const Rect picture = clip(view.picture(), canvas.width, canvas.height);
+    for (int y = 0; y < canvas.height; ++y) {
+        uint32_t *row = canvas.pixels + static_cast<std::size_t>(y) * canvas.pitch;
+        if (picture.empty() || y < picture.y0 || y >= picture.y1) {
+            std::fill_n(row, canvas.width, 0U);
+            continue;
+        }
+        std::fill_n(row, picture.x0, 0U);
+        std::fill_n(row + picture.x1, canvas.width - picture.x1, 0U);
+    }
     if (!picture.empty())
         view.render(*presentation.fb, picture,
                     canvas.pixels + static_cast<std::size_t>(picture.y0) * canvas.pitch + picture.x0, canvas.pitch);
