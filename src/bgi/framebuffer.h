@@ -4,7 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 namespace bgi {
 
@@ -54,8 +55,14 @@ class Framebuffer {
   private:
     Rect clip(Rect r) const;
 
+    struct Free {
+        void operator()(uint32_t *pixels) const { std::free(pixels); }
+    };
+
     int width_ = 0, height_ = 0;
-    std::vector<uint32_t> pixels_;
+    // From calloc: a large picture's pages stay the system's zero pages until drawn, so that a new
+    // black picture costs nothing to make.
+    std::unique_ptr<uint32_t[], Free> pixels_;
     Rect dirty_;
 };
 
