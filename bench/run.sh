@@ -81,8 +81,8 @@ row "Wayland: CPU while the menu waits at scale 2" "$(value wayland_cpu_menu_sca
 row "Wayland: wake-ups a second, menu at scale 2" "$(value wayland_wakeups_menu_scale2)" "<=" 1
 row "Wayland: click to screen at scale 2, median (ms)" "$(value wayland_click_latency_scale2_median_ms)"
 row "Wayland: click to screen at scale 2, p99 (ms)" "$(value wayland_click_latency_scale2_p99_ms)" "<=" 7.6
-row "Wayland floor: click to screen at scale 2, p99 (ms)" "$(value wayland_floor_click_latency_scale2_p99_ms)"
-row "Wayland: click p99 at scale 2 over the floor's (x)" "$(over wayland_click_latency_scale2_p99_ms wayland_floor_click_latency_scale2_p99_ms)" "<=" 1.5
+row "Wayland floor: click to screen, scale 2, p99 (ms)" "$(value wayland_floor_click_latency_scale2_p99_ms)"
+row "Wayland: click p99 over the floor's, scale 2 (x)" "$(over wayland_click_latency_scale2_p99_ms wayland_floor_click_latency_scale2_p99_ms)" "<=" 1.5
 row "Wayland: first click after 6 s idle, scale 2 (ms)" "$(value wayland_click_after_idle_scale2_ms)"
 row "X11: resident memory at the menu (MB)" "$(mb x11_rss_menu_kb)"
 row "Wayland: resident memory at the menu (MB)" "$(mb wayland_rss_menu_kb)" "<=" "$(times 1.2 "$(mb x11_rss_menu_kb)")"
