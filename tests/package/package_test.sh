@@ -66,6 +66,9 @@ expected="drwxr-xr-x root/root ./usr/
 drwxr-xr-x root/root ./usr/games/
 -rwxr-xr-x root/root ./usr/games/hanoi
 -rwxr-xr-x root/root ./usr/games/hanoi-replay
+drwxr-xr-x root/root ./usr/libexec/
+drwxr-xr-x root/root ./usr/libexec/hanoi/
+-rwxr-xr-x root/root ./usr/libexec/hanoi/hanoi-start
 drwxr-xr-x root/root ./usr/share/
 drwxr-xr-x root/root ./usr/share/applications/
 -rw-r--r-- root/root ./usr/share/applications/hanoi.desktop
@@ -190,7 +193,7 @@ added_packages=$(comm -13 <(awk '{print $1}' <<<"$before") <(package_set | awk '
 ((installed_status == 0)) || fail "apt-get install of the package failed: $installing"
 echo "apt-get installed: $added_packages"
 [ "$(dpkg-query -W -f='${Version}' hanoi)" = "$VERSION" ] || fail "expected hanoi $VERSION installed, dpkg says: $(dpkg-query -W hanoi)"
-for file in /usr/games/hanoi /usr/games/hanoi-replay /usr/share/applications/hanoi.desktop \
+for file in /usr/games/hanoi /usr/games/hanoi-replay /usr/libexec/hanoi/hanoi-start /usr/share/applications/hanoi.desktop \
     /usr/share/icons/hicolor/scalable/apps/hanoi.svg /usr/share/metainfo/org.example.hanoi.metainfo.xml; do
     [ -f "$file" ] || fail "expected the installed package to provide $file"
 done
