@@ -87,7 +87,7 @@ struct State {
     uint32_t configure_serial = 0; // of a configure not yet acknowledged; 0 when none
     int configure_width = 0, configure_height = 0;
     bool configure_full_screen = false;
-    bool full_screen = false;                  // as the compositor last configured the window
+    bool full_screen = false;                    // as the compositor last configured the window
     int windowed_width = 0, windowed_height = 0; // its size before it was made full screen
     int reported_width = 0, reported_height = 0;
     std::string failure; // why the window failed, once it has
