@@ -3,7 +3,7 @@
 # quoted as desktop entries quote, where it holds more than letters, digits and "/._+-".
 # Included by the build, which writes the build tree's entry for its tests, and by the install,
 # which writes the installed one once the prefix is known.
-set(HANOI_DESKTOP_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/../data/hanoi.desktop.in)
+set(HANOI_DESKTOP_TEMPLATE "${CMAKE_CURRENT_LIST_DIR}/../data/hanoi.desktop.in")
 
 function(hanoi_desktop_entry output launcher)
   if(launcher MATCHES "[^A-Za-z0-9/._+-]")
@@ -15,5 +15,5 @@ function(hanoi_desktop_entry output launcher)
     set(launcher "\"${launcher}\"")
   endif()
   set(HANOI_START "${launcher}")
-  configure_file(${HANOI_DESKTOP_TEMPLATE} ${output} @ONLY)
+  configure_file("${HANOI_DESKTOP_TEMPLATE}" "${output}" @ONLY)
 endfunction()

@@ -21,11 +21,16 @@ install(TARGETS hanoi hanoi-replay RUNTIME DESTINATION ${HANOI_GAMES_DIR})
 set(HANOI_START_DIR ${CMAKE_INSTALL_LIBEXECDIR}/hanoi)
 install(PROGRAMS data/hanoi-start DESTINATION ${HANOI_START_DIR})
 include(cmake/desktop_entry.cmake)
-install(CODE "include(${PROJECT_SOURCE_DIR}/cmake/desktop_entry.cmake)
-  hanoi_desktop_entry(${PROJECT_BINARY_DIR}/installed/hanoi.desktop \"\${CMAKE_INSTALL_PREFIX}/${HANOI_START_DIR}/hanoi-start\")")
-install(FILES ${PROJECT_BINARY_DIR}/installed/hanoi.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# Written beside the build tree and removed once installed: an install as root leaves nothing of
+# root's there.
+set(entry_staging ${PROJECT_BINARY_DIR}/installing)
+install(CODE "include(\"${PROJECT_SOURCE_DIR}/cmake/desktop_entry.cmake\")
+  hanoi_desktop_entry(\"${entry_staging}/hanoi.desktop\" \"\${CMAKE_INSTALL_PREFIX}/${HANOI_START_DIR}/hanoi-start\")
+  file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\" TYPE FILE
+    FILES \"${entry_staging}/hanoi.desktop\")
+  file(REMOVE_RECURSE \"${entry_staging}\")")
 # The build tree's entry runs the source tree's launcher (tests/package/desktop_entry_test.sh).
-hanoi_desktop_entry(${PROJECT_BINARY_DIR}/hanoi.desktop ${PROJECT_SOURCE_DIR}/data/hanoi-start)
+hanoi_desktop_entry("${PROJECT_BINARY_DIR}/hanoi.desktop" "${PROJECT_SOURCE_DIR}/data/hanoi-start")
 install(FILES data/hanoi.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES data/org.example.hanoi.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
