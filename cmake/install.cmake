@@ -1,5 +1,5 @@
-# Installation (the game, the replay tool, the desktop entry with its launcher, the icon, the AppStream metadata, the
-# manual pages, the copyright notice and the changelog) and the Debian package.
+# Installation (the game, the replay tool, the desktop entry with its launcher, the icon, the AppStream
+# metadata, the manual pages, the copyright notice and the changelog) and the Debian package.
 include(GNUInstallDirs)
 
 # Directories the installation creates get mode 755 rather than 775 under a group-writable umask

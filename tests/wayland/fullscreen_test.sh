@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# fullscreen_test.sh: F11 in the Wayland window under sway, on a 2800 x 1600 output, with the
-# compositor's frame (xdg-decoration) and with libdecor's. F11 on the menu makes the window full
-# screen (xdg_toplevel.set_fullscreen: the whole output) and ends nothing: the picture is exactly
-# what a window of that size shows (the layer's view: hanoi-replay's menu scaled to 2800 x 1508
-# between black bands), and a click on PLAY where it is shown opens the disk-count chooser. F11
-# again gives the window back its size, the chooser in it; then a key ends the game with status 0
-# and an empty log.
+# fullscreen_test.sh: F11 in the Wayland window: under sway, on a 2800 x 1600 output, with the
+# compositor's frame (xdg-decoration) and with libdecor's (which sway has draw); under weston (its
+# X11 backend, 1560 x 980), with the frame libdecor draws itself. F11 on the menu makes the window
+# full screen (xdg_toplevel.set_fullscreen: the whole output, no frame) and ends nothing: the
+# picture is exactly what a window of that size shows (the layer's view: hanoi-replay's menu
+# scaled to the output's width between black bands), and a click on PLAY where it is shown opens
+# the disk-count chooser. F11 again gives the window back its size, the chooser in it; then a key
+# ends the game with status 0 and an empty log.
 # shellcheck source=tests/support/wayland_lib.sh
 source "$(dirname "$0")/../support/wayland_lib.sh"
 
@@ -82,4 +83,45 @@ for frame in compositor libdecor; do
     ((game_status == 0)) || fail "expected exit status 0 after a key ($frame's frame), got $game_status"
     expect_log ""
 done
+
+# weston: the picture 1560 x 840 (scale 1.2) below a band of 70, where the pointer does not rest.
+# shellcheck source=tests/support/weston_session.sh
+source "$(dirname "$0")/../support/weston_session.sh"
+need_tools xdotool
+stop_session
+rm -rf "$session_dir"
+start_weston x11
+for picture in menu chooser; do
+    "$PNG_PROBE" view "$scratch/replay/$picture.png" 1560 840 "$scratch/$picture-weston.png" ||
+        fail "could not scale the $picture's snapshot"
+done
+weston_key() { as_session_user DISPLAY="$x_display" xdotool key "$1" || fail "xdotool could not type $1"; }
+# Waits up to 5 s until the output shows PICTURE full screen; fails naming WHAT.
+wait_for_weston_full_screen() {
+    local deadline=$(($(now_us) + 5 * 1000000))
+    until as_session_user DISPLAY="$x_display" import -window root -crop 1560x840+0+70 png24:- >"$scratch/shown.png" 2>/dev/null &&
+        [ "$("$PNG_PROBE" differ "$scratch/shown.png" "$1")" = 0 ]; do
+        (($(now_us) < deadline)) || fail "expected $2 full screen under weston exactly as the layer's view draws it"
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for $2"
+        sleep 0.1
+    done
+}
+rm -f "$game_dir/test.out"
+start_game
+find_on_screen "$scratch/replay/menu.png" 20 "the menu inside libdecor's frame"
+weston_key F11
+wait_for_weston_full_screen "$scratch/menu-weston.png" "the menu"
+echo "weston: F11 made the window full screen, the menu exactly as a window of that size shows it"
+# The pointer comes in from beyond weston's output, clicks PLAY at (400, 420) of the picture and
+# rests on the band below it.
+as_session_user DISPLAY="$x_display" xdotool mousemove 1595 995 sleep 0.2 mousemove $((400 * 6 / 5)) $((420 * 6 / 5 + 70)) \
+    sleep 0.2 click 1 sleep 0.2 mousemove 780 950 || fail "xdotool could not click PLAY"
+wait_for_weston_full_screen "$scratch/chooser-weston.png" "the chooser after a click on PLAY"
+weston_key F11
+find_on_screen "$scratch/replay/chooser.png" 5 "the chooser at the window's size, after F11 again"
+echo "weston: F11 again gave the window back its size, the chooser in it"
+weston_key q
+wait_game_end 8 "after a key"
+((game_status == 0)) || fail "expected exit status 0 after a key (weston), got $game_status"
+expect_log ""
 echo "PASS"
