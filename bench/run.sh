@@ -16,7 +16,7 @@ bash "$here/replay_day.sh" "$build" >>"$results"
 bash "$here/replay_snaps.sh" "$build" ${2:+"$2"} >>"$results"
 "$build/bench/fill_bench" >>"$results"
 if [ -n "${2:-}" ]; then
-  NODE_PATH=/usr/share/nodejs cmake --build "$2" --target browser_delay >/dev/null
+  NODE_PATH=/usr/share/nodejs cmake --build "$2" --target browser_delay floor_page >/dev/null
   node "$here/browser.js" "$2" >>"$results"
   node "$here/lighthouse.js" "$2" >>"$results"
 fi
@@ -99,6 +99,8 @@ row "X11: exec to the title's text, median (ms)" "$(value x11_title_ms)"
 row "Wayland: exec to the title's text, median (ms)" "$(value wayland_title_ms)" "<=" "$(value x11_title_ms)"
 if [ -n "${2:-}" ]; then
   row "page load to the title picture, median (ms)" "$(value web_load_ms)" "<=" 300
+  row "a page that fills the canvas once, to its picture (ms)" "$(value web_floor_load_ms)"
+  row "page's first picture over the floor's (x)" "$(ratio web_load_ms web_floor_load_ms)" "<=" 1.8
   row "page load to the title offline, cached (ms)" "$(value web_load_offline_ms)" "<=" 200
   row "first visit transfer, brotli, with the cache (KB)" "$(value web_transfer_kb)" "<=" 160
   row "first visit transfer, gzip, with the cache (KB)" "$(value web_transfer_gzip_kb)" "<=" 160
