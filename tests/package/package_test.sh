@@ -132,7 +132,8 @@ changelog_version=$(gzip -dc "$scratch/root/usr/share/doc/hanoi/changelog.gz" | 
 [ "$changelog_version" = "$VERSION" ] ||
     fail "expected the newest changelog entry to be version $VERSION, it is '$changelog_version'"
 # Control flow protection marks a program only when every object it links is marked; where the C
-# library's own start files are not (Debian 12), no program has it, and hardening-check leaves it out.
+# library's own start files are not (Debian 12 and 13), no program has it, and hardening-check
+# leaves it out.
 hardening_options=()
 start_files=$(${CXX:-c++} -print-file-name=Scrt1.o)
 if [ "$(dpkg --print-architecture)" = amd64 ] && ! readelf -n "$start_files" | grep -q 'IBT, SHSTK'; then
