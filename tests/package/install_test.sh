@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # install_test.sh: `make install` with DESTDIR and PREFIX=/usr, run under a strict umask. The staging
 # directory then holds exactly the game and the replay tool (in games/, as Debian keeps games), the
-# desktop entry with its launcher (in libexec/hanoi/), the icon, the AppStream metadata, the manual pages, the copyright notice and the
-# changelog, with the modes a system install needs; the entry passes desktop-file-validate and
-# names the installed binary and icon; the metadata passes appstreamcli validate-tree without a
+# desktop entry with its launcher (in libexec/hanoi/), the icon, the AppStream metadata, the manual
+# pages, the copyright notice and the changelog, with the modes a system install needs; the entry
+# passes desktop-file-validate, its Exec names the installed launcher alone and its TryExec and
+# Icon the installed game and icon; the metadata passes appstreamcli validate-tree without a
 # remark, its newest release is the project's version and it names the entry; the installed replay
 # tool, run from another directory, writes its move log there.
 set -u -o pipefail
