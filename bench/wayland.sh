@@ -4,11 +4,11 @@
 # on its headless backend (tests/support/wayland_session.sh; as root, sway and the game run as
 # nobody) and Xvfb servers. Prints "name value" lines: on an output of scale 2 (the window 2600 x
 # 1400 pixels) and on one of scale 1, each in a game of its own, the menu's CPU use and wake-ups,
-# its resident memory, the click-to-screen latency and the peak memory (at scale 2 also the first
-# click after 6 s unchanged), and the Wayland floor's click-to-screen latency, clicked the same way;
-# the X11 window's resident memory at the menu and its peak after the same clicks, at scale 1 and
-# 2; and for both windows and both floors the time from exec to the title's text on the screen (the
-# first yellow pixel presented), taken in turns.
+# its resident memory, the click-to-screen latency (40 clicks) and the peak memory (at scale 2
+# also the first click after 6 s unchanged), and the Wayland floor's click-to-screen latency,
+# clicked the same way; the X11 window's resident memory at the menu and its peak after 20 clicks,
+# at scale 1 and 2; and for both windows and both floors the time from exec to the title's text on
+# the screen (the first yellow pixel presented), taken in turns.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -76,7 +76,7 @@ measure_wayland_menu() {
     echo "wayland_wakeups_menu$suffix $wakeups"
     echo "wayland_rss_menu${suffix}_kb $(resident_kb "$game")"
     SWAYSOCK=$(compgen -G "$session_dir/run/sway-ipc.*.sock" | head -1) \
-        "$build/bench/click_latency" "$probe" 10 1 "$win_x" "$win_y" |
+        "$build/bench/click_latency" "$probe" 20 1 "$win_x" "$win_y" |
         awk -v s="$suffix" '{print "wayland_click_latency" s "_median_ms", $3; print "wayland_click_latency" s "_p99_ms", $5}'
     echo "wayland_peak_rss${suffix}_kb $(awk '/VmHWM/ {print $2}' "/proc/$game/status")"
     # The first click after the picture has stayed unchanged for 6 s (the window's second buffer
@@ -105,7 +105,7 @@ measure_wayland_floor() {
     sleep 0.5
     read_window
     SWAYSOCK=$(compgen -G "$session_dir/run/sway-ipc.*.sock" | head -1) \
-        "$build/bench/click_latency" "$probe" 10 1 "$win_x" "$win_y" |
+        "$build/bench/click_latency" "$probe" 20 1 "$win_x" "$win_y" |
         awk -v s="$suffix" '{print "wayland_floor_click_latency" s "_median_ms", $3; print "wayland_floor_click_latency" s "_p99_ms", $5}'
     stop_game
 }
