@@ -115,6 +115,7 @@ struct State {
     wl_surface *cursor_surface = nullptr;
     xkb_context *xkb = nullptr;
     xkb_keymap *keymap = nullptr;
+    std::string keymap_text; // a keymap sent but not compiled yet
     xkb_state *keys = nullptr;
     int repeat_timer = -1;                    // a timerfd, armed while a key that repeats is held
     uint32_t repeat_key = 0;                  // that key, 0 for none
