@@ -155,10 +155,10 @@ function answer(root, encodings, request, response, sent) {
   }
   if (body !== plain) fs.closeSync(plain.fd);
   headers.ETag = `"${body.size.toString(16)}-${Math.floor(body.mtimeMs).toString(16)}"`;
-  if (request.headers['if-none-match'] === headers.ETag || request.method === 'HEAD' || body.size === 0) {
+  const unchanged = request.headers['if-none-match'] === headers.ETag;
+  if (unchanged || request.method === 'HEAD' || body.size === 0) {
     fs.closeSync(body.fd);
-    if (request.headers['if-none-match'] === headers.ETag) response.writeHead(304, headers).end();
-    else response.writeHead(200, { ...headers, 'Content-Length': body.size }).end();
+    response.writeHead(unchanged ? 304 : 200, unchanged ? headers : { ...headers, 'Content-Length': body.size }).end();
     return;
   }
   response.writeHead(200, { ...headers, 'Content-Length': body.size });

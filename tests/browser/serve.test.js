@@ -20,9 +20,9 @@ const BUILD = '0123456789abcdef';
 const PAGE = `<!doctype html><html data-build="${BUILD}"><title>t</title>${'<p>text that compresses</p>'.repeat(40)}</html>`;
 const SCRIPT = `console.log(${JSON.stringify('a script that compresses '.repeat(40))});`;
 
-// A site (index.html, page.js, a tiny icon, a licence text in fonts/, links that stay inside it
-// and links that leave it) beside a file that is not the site's, all compressed; removed with its
-// parent.
+// A site (index.html, page.js, a tiny icon, an empty file, a licence text in fonts/, links that
+// stay inside it and links that leave it) beside a file that is not the site's, all compressed;
+// removed with its parent.
 function makeSite() {
   const parent = fs.mkdtempSync(path.join(os.tmpdir(), 'hanoi-serve-'));
   const site = path.join(parent, 'site');
@@ -30,6 +30,7 @@ function makeSite() {
   fs.writeFileSync(path.join(site, 'index.html'), PAGE);
   fs.writeFileSync(path.join(site, 'page.js'), SCRIPT);
   fs.writeFileSync(path.join(site, 'icon.png'), Buffer.from([0x89, 0x50, 0x4e, 0x47]));
+  fs.writeFileSync(path.join(site, 'empty.txt'), '');
   fs.writeFileSync(path.join(site, 'fonts', 'LICENCE.txt'), 'licence text '.repeat(100));
   fs.writeFileSync(path.join(parent, 'CMakeCache.txt'), 'not the site\'s');
   fs.symlinkSync('page.js', path.join(site, 'alias.js'));
@@ -81,6 +82,7 @@ const CASES = [
   { name: 'a file untagged, checked at each use', path: '/page.js', accept: '', status: 200, encoding: undefined, body: SCRIPT, cache: 'no-cache' },
   { name: 'a file in a folder', path: '/fonts/LICENCE.txt', accept: 'br', status: 200, encoding: 'br', body: 'licence text '.repeat(100), type: 'text/plain; charset=utf-8' },
   { name: 'a file that does not compress, as it is', path: '/icon.png', accept: 'gzip, br', status: 200, encoding: undefined, type: 'image/png', vary: undefined },
+  { name: 'an empty file', path: '/empty.txt', accept: 'br', status: 200, encoding: undefined, body: '', vary: undefined },
   { name: 'a compressed copy by its own name', path: '/page.js.br', accept: 'br', status: 404 },
   { name: 'a folder', path: '/fonts/', accept: 'br', status: 404 },
   { name: 'a file beside the site', path: '/../CMakeCache.txt', accept: '', status: 404 },
