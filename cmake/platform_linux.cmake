@@ -30,8 +30,8 @@ include(cmake/wayland.cmake)
 
 add_executable(hanoi)
 target_link_libraries(hanoi PRIVATE game_main game bgi_core bgi_typeface os_log_file bgi_window bgi_icon)
-add_executable(hanoi-replay src/replay/boot.cpp ${OS}/posix/replay_host.cpp)
-target_link_libraries(hanoi-replay PRIVATE game_main game bgi_core bgi_typeface os_log_file bgi_headless replay)
+add_executable(hanoi-replay src/replay/main.cpp ${OS}/posix/replay_host.cpp)
+target_link_libraries(hanoi-replay PRIVATE game bgi_core bgi_typeface os_log_file bgi_headless replay)
 
 # The icon tool, built and checked here like any program (the cross builds run their own copy).
 add_subdirectory(tools)

@@ -24,8 +24,8 @@ add_library(bgi_window OBJECT ${PLATFORM}/win32/window.cpp ${PLATFORM}/win32/wai
 target_link_libraries(bgi_window PUBLIC bgi_core bgi_icon user32 gdi32 winmm PRIVATE bgi_internals)
 add_executable(hanoi)
 target_link_libraries(hanoi PRIVATE game_main game bgi_core bgi_typeface os_log_file bgi_window bgi_icon)
-add_executable(hanoi-replay src/replay/boot.cpp ${OS}/win32/replay_host.cpp)
-target_link_libraries(hanoi-replay PRIVATE game_main game bgi_core bgi_typeface os_log_file bgi_headless replay)
+add_executable(hanoi-replay src/replay/main.cpp ${OS}/win32/replay_host.cpp)
+target_link_libraries(hanoi-replay PRIVATE game bgi_core bgi_typeface os_log_file bgi_headless replay)
 
 # hanoi.ico, the program's icon for Explorer: the game's picture drawn by the window icons'
 # rasterizer, by the icon tool built for this machine and run here.

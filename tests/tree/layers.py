@@ -12,8 +12,8 @@ import sys
 # Top to bottom: a module may include the modules after it, never one before it or beside it.
 LAYERS = [
     ["tools"],
-    ["src/replay"],
-    ["src/main.cpp"],
+    ["src/replay", "src/main.cpp"],  # the two programs' mains
+    ["src/entry"],  # the game from its start, which both call
     ["src/modes"],
     ["src/screens"],
     ["src/game"],
@@ -27,7 +27,7 @@ LAYERS = [
     ["src/bgi/include"],  # the game's whole view of the layer
 ]
 CORE_PARTS = ("src/bgi/text", "src/bgi/present")
-GAME = ("src/main.cpp", "src/modes", "src/screens", "src/game")
+GAME = ("src/main.cpp", "src/entry", "src/modes", "src/screens", "src/game")
 INCLUDE_ROOTS = ["src", "src/bgi/include"]
 
 RANK = {module: rank for rank, layer in enumerate(LAYERS) for module in layer}
