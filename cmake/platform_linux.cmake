@@ -17,15 +17,18 @@ find_package(ZLIB REQUIRED)
 target_sources(replay PRIVATE src/replay/zlib_library.cpp ${OS}/posix/snapshot_file.cpp)
 target_link_libraries(replay PUBLIC ZLIB::ZLIB)
 
-# The window: the game's own on Wayland (cmake/wayland.cmake), SDL's on X11, with the game's icon.
+# The window: the desktop chooser over its two peers, the game's own on Wayland
+# (cmake/wayland.cmake) and SDL's on X11, with the game's icon. SDL is loaded only when its window
+# opens (sdl/library.h): its headers are used here, its library is not linked.
 include(cmake/icon.cmake)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+pkg_check_modules(X11 REQUIRED x11)
 pkg_check_modules(WAYLAND REQUIRED IMPORTED_TARGET wayland-client)
-add_library(bgi_window OBJECT ${PLATFORM}/sdl/window.cpp ${PLATFORM}/sdl/desktop_scale.cpp
-  ${PLATFORM}/posix/ending_signals.cpp)
-target_link_libraries(bgi_window PUBLIC bgi_core bgi_icon PkgConfig::SDL2 PkgConfig::X11 PkgConfig::WAYLAND
-  PRIVATE bgi_internals)
+add_library(bgi_window OBJECT ${PLATFORM}/desktop/chooser.cpp ${PLATFORM}/sdl/window.cpp ${PLATFORM}/sdl/library.cpp
+  ${PLATFORM}/sdl/desktop_scale.cpp ${PLATFORM}/posix/ending_signals.cpp)
+target_include_directories(bgi_window SYSTEM PRIVATE ${SDL2_INCLUDE_DIRS} ${X11_INCLUDE_DIRS})
+target_compile_options(bgi_window PRIVATE ${SDL2_CFLAGS_OTHER})
+target_link_libraries(bgi_window PUBLIC bgi_core bgi_icon PkgConfig::WAYLAND ${CMAKE_DL_LIBS} PRIVATE bgi_internals)
 include(cmake/wayland.cmake)
 
 add_executable(hanoi)

@@ -19,8 +19,8 @@ LAYERS = [
     ["src/game"],
     ["src/os/posix", "src/os/win32", "src/os/web"],
     ["src/os"],
-    ["src/bgi/platform/headless", "src/bgi/platform/sdl", "src/bgi/platform/web", "src/bgi/platform/win32"],
-    ["src/bgi/platform/wayland"],  # the Wayland window, which the desktop backend (sdl) opens
+    ["src/bgi/platform/headless", "src/bgi/platform/desktop", "src/bgi/platform/web", "src/bgi/platform/win32"],
+    ["src/bgi/platform/sdl", "src/bgi/platform/wayland"],  # the two Linux windows the desktop chooses from
     ["src/bgi/platform/icon", "src/bgi/platform/typeface", "src/bgi/platform/posix"],
     ["src/bgi"],  # the core, with src/bgi/text and src/bgi/present
     ["src/bgi/platform"],  # the window and typeface seams

@@ -1,6 +1,6 @@
 // backend.h: the contract between the layer's core and a window backend. Exactly one backend is
-// linked into a program: sdl/window.cpp (a desktop window on Linux: the game's own Wayland window,
-// wayland/window.h, in a Wayland session, an X11 one through SDL elsewhere), win32/window.cpp (a
+// linked into a program: desktop/chooser.cpp (a desktop window on Linux: the game's own Wayland
+// window in a Wayland session, an X11 one through SDL elsewhere), win32/window.cpp (a
 // Windows window), web/window.cpp (a page's canvas) or headless/headless.cpp (a virtual clock and
 // queued events, for hanoi-replay and the tests). A backend offers primitives and decides nothing the game
 // could see: where the picture sits in the window, how it is scaled, what a click means, when the
@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace bgi {
 
@@ -57,8 +58,9 @@ struct Canvas {
 Canvas canvas();
 
 // Right after the core has drawn r into the canvas: bring r of the window up to date (r is never
-// empty and lies inside the canvas). A failure is reported on stderr once; the next show tries again.
-void show(Rect r);
+// empty and lies inside the canvas). False, with the reason, where that failed; the core reports
+// it, and the next show tries again.
+bool show(Rect r, std::string &reason);
 
 // closegraph, and the core before it ends the program because the window was closed: the window
 // goes away. Nothing but ticks is called afterwards.

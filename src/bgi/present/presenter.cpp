@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
+#include <string>
 
 #include "bgi/pace.h"
 #include "bgi/platform/backend.h"
@@ -25,6 +27,16 @@ struct Presentation {
 };
 
 Presentation presentation;
+
+// Brings r of the window up to date; a failure is said on stderr the first time only.
+void show(Rect r) {
+    static bool told = false;
+    std::string reason;
+    if (platform::show(r, reason) || told)
+        return;
+    told = true;
+    std::fprintf(stderr, "hanoi: cannot show the picture: %s\n", reason.c_str());
+}
 
 // The view for a canvas of width x height, made anew when the size changes.
 const View &view_for(int width, int height) {
@@ -55,7 +67,7 @@ void draw_whole() {
     if (!picture.empty())
         view.render(*presentation.fb, picture,
                     canvas.pixels + static_cast<std::size_t>(picture.y0) * canvas.pitch + picture.x0, canvas.pitch);
-    platform::show(Rect{0, 0, canvas.width, canvas.height});
+    show(Rect{0, 0, canvas.width, canvas.height});
     presentation.fb->clean();
     pace::busy();
 }
@@ -87,7 +99,7 @@ void present() {
         return;
     s.view->render(*s.fb, part, canvas.pixels + static_cast<std::size_t>(part.y0) * canvas.pitch + part.x0,
                    canvas.pitch);
-    platform::show(part);
+    show(part);
     pace::busy();
 }
 

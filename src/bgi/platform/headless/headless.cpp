@@ -122,7 +122,10 @@ Canvas canvas() {
     return Canvas{s.canvas.data(), static_cast<std::size_t>(s.canvas_width), s.canvas_width, s.canvas_height};
 }
 
-void show(Rect r) { the_session.shown.push_back(r); }
+bool show(Rect r, std::string & /*reason*/) {
+    the_session.shown.push_back(r);
+    return true;
+}
 
 void close() {}
 

@@ -403,4 +403,6 @@ void close() {
         disconnect();
 }
 
+const DesktopWindow window{open, pump, wait_event, wait_until, canvas, show, close};
+
 } // namespace bgi::platform::wayland

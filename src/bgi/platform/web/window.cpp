@@ -128,7 +128,11 @@ void wait_until(int64_t deadline_us) {
 
 Canvas canvas() { return Canvas{page.pixels.data(), static_cast<std::size_t>(page.width), page.width, page.height}; }
 
-void show(Rect r) { hanoi_web_show(page.pixels.data(), page.width, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0); }
+// The page reports a failure itself, in its console (library.js).
+bool show(Rect r, std::string & /*reason*/) {
+    hanoi_web_show(page.pixels.data(), page.width, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    return true;
+}
 
 void close() { hanoi_web_close(); }
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -396,19 +397,15 @@ void wait_until(int64_t deadline_us) {
 
 Canvas canvas() { return win.canvas; }
 
-void show(Rect r) {
+// After a failure the next show brings the whole window up to date.
+bool show(Rect r, std::string &reason) {
     RECT shown{r.x0, r.y0, r.x1, r.y1};
     if (win.show_failed)
         GetClientRect(win.hwnd, &shown);
-    if (blit(win.dc, shown)) {
-        win.show_failed = false;
-        return;
-    }
-    static bool told = false;
-    char text[80];
-    std::snprintf(text, sizeof text, "cannot show the picture (error %lu)", static_cast<unsigned long>(GetLastError()));
-    report_once(told, text);
-    win.show_failed = true;
+    win.show_failed = !blit(win.dc, shown);
+    if (win.show_failed)
+        reason = "error " + std::to_string(GetLastError());
+    return !win.show_failed;
 }
 
 void close() {
