@@ -62,7 +62,8 @@ void Comenzi() {
 
 } // namespace
 
-int run_game() {
+int run_game(const char *program) {
+    set_program_name(program);
     int driver = 0, mod = 0;
     initgraph(&driver, &mod, "", 1300, 700);
     fout.open();

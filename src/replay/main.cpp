@@ -55,7 +55,6 @@ constexpr const char *kUsage =
 
 int main(int argc, char **argv) {
     std::set_terminate(on_terminate);
-    log_program_name = "hanoi-replay";
     const replay::host::Streams streams = replay::host::claim_standard_streams();
     try {
         const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
@@ -88,5 +87,5 @@ int main(int argc, char **argv) {
     } catch (const std::bad_alloc &) {
         refuse("cannot read the script: out of memory");
     }
-    return run_game();
+    return run_game("hanoi-replay");
 }

@@ -30,7 +30,7 @@ mkdir "$scratch/replay"
 (cd "$scratch/replay" && printf '1000 snap title.png\n7300 key q\n' | exec wine "$program/hanoi-replay.exe" >trace 2>err)
 status=$?
 ((status == 0)) || fail "expected hanoi-replay.exe to end with status 0 without its fonts, got $status: $(cat "$scratch/replay/err")"
-expected="hanoi: no font file found for Arial, Script, Times New Roman; text in it is drawn as empty boxes"
+expected="hanoi-replay: no font file found for Arial, Script, Times New Roman; text in it is drawn as empty boxes"
 [ "$(cat "$scratch/replay/err")" = "$expected" ] ||
     fail "expected hanoi-replay.exe's standard error to be the one line '$expected', it is: $(cat "$scratch/replay/err")"
 echo "hanoi-replay.exe: $(cat "$scratch/replay/err")"

@@ -24,6 +24,9 @@ struct Rect;
 
 namespace platform {
 
+// The title of the game's window on every desktop.
+constexpr char kWindowTitle[] = "Windows BGI";
+
 // initgraph, once: show the window (or whatever stands for it) for a drawing area of width x height,
 // at the size start_size gives for the screen it opens on, and report that size (report_resized)
 // before returning; a backend without pixels to show (headless) reports none. When no window can be
@@ -87,8 +90,9 @@ void report_button(Button button, bool pressed, int x, int y);
 // several bytes (UTF-8) is reported byte by byte.
 void report_key(char ch);
 
-// The window's canvas is now width x height pixels (also the first time, from open): the core draws
-// the whole of it anew and shows it.
+// The window's canvas is now width x height pixels (also the first time, from open): when that is a
+// new size, the core draws the whole of it anew and shows it. A backend may report its size at any
+// event that could have changed it.
 void report_resized(int width, int height);
 
 // The window lost what it showed (uncovered, restored): the core draws the whole canvas anew.

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "bgi/graphics.h"
 #include "bgi/pace.h"
 #include "bgi/platform/backend.h"
 #include "bgi/present/view.h"
@@ -24,6 +25,7 @@ struct Presentation {
     std::optional<View> view; // for the canvas's size as last drawn
     int width = 0, height = 0;
     bool sized = false; // the backend has reported a canvas
+    int reported_width = 0, reported_height = 0;
 };
 
 Presentation presentation;
@@ -35,7 +37,7 @@ void show(Rect r) {
     if (platform::show(r, reason) || told)
         return;
     told = true;
-    std::fprintf(stderr, "hanoi: cannot show the picture: %s\n", reason.c_str());
+    std::fprintf(stderr, "%s: cannot show the picture: %s\n", program_name(), reason.c_str());
 }
 
 // The view for a canvas of width x height, made anew when the size changes.
@@ -117,7 +119,12 @@ void to_area(int x, int y, int &area_x, int &area_y) {
 } // namespace presenter
 
 void report_resized(int width, int height) {
-    presentation.sized = true;
+    Presentation &s = presentation;
+    if (s.sized && width == s.reported_width && height == s.reported_height)
+        return;
+    s.sized = true;
+    s.reported_width = width;
+    s.reported_height = height;
     view_for(width, height);
     draw_whole();
 }

@@ -30,11 +30,10 @@ struct Window {
     double desktop_scale = 1;
     int start_width = 0, start_height = 0; // the size the window opened at
     bool frame_known = false;              // the start size has been fitted to the real frame
-    int reported_width = 0, reported_height = 0;
-    SDL_Surface *surface = nullptr; // the window's surface as the canvas last gave it
-    std::vector<uint32_t> staging;  // the canvas, for surfaces in another pixel format
-    bool staged = false;            // the canvas is staging, not the surface itself
-    bool show_failed = false;       // a failure to show: reported, and the next show shows all
+    SDL_Surface *surface = nullptr;        // the window's surface as the canvas last gave it
+    std::vector<uint32_t> staging;         // the canvas, for surfaces in another pixel format
+    bool staged = false;                   // the canvas is staging, not the surface itself
+    bool show_failed = false;              // a failure to show: reported, and the next show shows all
 };
 
 Window win;
@@ -102,14 +101,10 @@ void set_icon() {
     SDL_FreeSurface(surface);
 }
 
-// Tells the core the canvas's size when it has changed.
+// Tells the core the canvas's size.
 void report_size() {
     int width = 0, height = 0;
     SDL_GetWindowSizeInPixels(win.window, &width, &height);
-    if (width == win.reported_width && height == win.reported_height)
-        return;
-    win.reported_width = width;
-    win.reported_height = height;
     report_resized(width, height);
 }
 
@@ -239,8 +234,8 @@ bool open_on(const char *drivers) {
         return false;
     // The window's software surface, without a renderer behind it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    win.window = SDL_CreateWindow("Windows BGI", 0, 0, win.area_width, win.area_height,
-                                  SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    win.window =
+        SDL_CreateWindow(kWindowTitle, 0, 0, win.area_width, win.area_height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (win.window == nullptr)
         return false;
     win.desktop_scale = desktop_scale(win.window);
