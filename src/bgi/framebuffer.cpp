@@ -13,15 +13,11 @@ void Framebuffer::reset(int width, int height) {
     dirty_ = Rect{0, 0, width_, height_};
 }
 
-Rect Framebuffer::clip(Rect r) const {
-    return Rect{std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, width_), std::min(r.y1, height_)};
-}
-
 // At the speed of memset: a colour whose four bytes are alike is one memset a run; any other is
 // written once into the first piece of a run (by doubling copies within it) and copied from there,
 // a piece small enough to stay in the cache, along every run. Rows as wide as the picture are one run.
 void Framebuffer::fill(Rect r, uint32_t rgb) {
-    r = clip(r);
+    r = r.clipped(width_, height_);
     if (r.empty())
         return;
     constexpr std::size_t kPiece = 2048; // pixels: 8 KiB
@@ -48,16 +44,6 @@ void Framebuffer::fill(Rect r, uint32_t rgb) {
     mark(r);
 }
 
-void Framebuffer::mark(Rect r) {
-    r = clip(r);
-    if (r.empty())
-        return;
-    if (dirty_.empty()) {
-        dirty_ = r;
-        return;
-    }
-    dirty_ = Rect{std::min(dirty_.x0, r.x0), std::min(dirty_.y0, r.y0), std::max(dirty_.x1, r.x1),
-                  std::max(dirty_.y1, r.y1)};
-}
+void Framebuffer::mark(Rect r) { dirty_ = dirty_.united(r.clipped(width_, height_)); }
 
 } // namespace bgi

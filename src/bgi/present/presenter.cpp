@@ -53,10 +53,6 @@ const View &view_for(int width, int height) {
     return *s.view;
 }
 
-Rect clip(Rect r, int width, int height) {
-    return Rect{std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, width), std::min(r.y1, height)};
-}
-
 // Draws the whole canvas: black, and the picture over it.
 void draw_whole() {
     const platform::Canvas canvas = platform::canvas();
@@ -65,7 +61,7 @@ void draw_whole() {
     const View &view = view_for(canvas.width, canvas.height);
     for (int y = 0; y < canvas.height; ++y)
         std::fill_n(canvas.pixels + static_cast<std::size_t>(y) * canvas.pitch, canvas.width, 0U);
-    const Rect picture = clip(view.picture(), canvas.width, canvas.height);
+    const Rect picture = view.picture().clipped(canvas.width, canvas.height);
     if (!picture.empty())
         view.render(*presentation.fb, picture,
                     canvas.pixels + static_cast<std::size_t>(picture.y0) * canvas.pitch + picture.x0, canvas.pitch);
@@ -96,7 +92,7 @@ void present() {
         draw_whole();
         return;
     }
-    const Rect part = clip(s.view->shown(changed), canvas.width, canvas.height);
+    const Rect part = s.view->shown(changed).clipped(canvas.width, canvas.height);
     if (canvas.pixels == nullptr || part.empty())
         return;
     s.view->render(*s.fb, part, canvas.pixels + static_cast<std::size_t>(part.y0) * canvas.pitch + part.x0,
