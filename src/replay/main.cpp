@@ -53,7 +53,8 @@ constexpr const char *kUsage =
 
 } // namespace
 
-int main(int argc, char **argv) {
+// An exception that escapes ends the run through on_terminate, with one line and status 7.
+int main(int argc, char **argv) { // NOLINT(bugprone-exception-escape)
     std::set_terminate(on_terminate);
     const replay::host::Streams streams = replay::host::claim_standard_streams();
     try {

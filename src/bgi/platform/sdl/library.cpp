@@ -10,6 +10,15 @@ namespace bgi::platform::sdl {
 HANOI_SDL_FUNCTIONS(HANOI_SDL_DEFINE)
 #undef HANOI_SDL_DEFINE
 
+namespace {
+
+template <typename F> bool look_up(const char *symbol, F &function) {
+    function = reinterpret_cast<F>(dlsym(RTLD_DEFAULT, symbol));
+    return function != nullptr;
+}
+
+} // namespace
+
 bool load(std::string &reason) {
     static bool loaded = false;
     if (loaded)
@@ -19,8 +28,7 @@ bool load(std::string &reason) {
         return false;
     }
 #define HANOI_SDL_LOOK_UP(name)                                                                                        \
-    name = reinterpret_cast<decltype(name)>(dlsym(RTLD_DEFAULT, #name));                                               \
-    if (name == nullptr) {                                                                                             \
+    if (!look_up(#name, name)) {                                                                                       \
         reason = "cannot load SDL: no " #name;                                                                         \
         return false;                                                                                                  \
     }
