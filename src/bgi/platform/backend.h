@@ -52,7 +52,8 @@ void wait_event(int timeout_ms);
 void wait_until(int64_t deadline_us);
 
 // The window's pixels for the core to draw into: 0x00RRGGBB, pitch pixels from one row to the next,
-// width x height as the window is now. Called by the core only between report_resized and close.
+// width x height as the window is now. Called by the core only between report_resized and close;
+// one without pixels (a window still opening) is drawn whole once it has them.
 struct Canvas {
     uint32_t *pixels = nullptr;
     std::size_t pitch = 0;

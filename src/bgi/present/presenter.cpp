@@ -26,6 +26,7 @@ struct Presentation {
     int width = 0, height = 0;
     bool sized = false; // the backend has reported a canvas
     int reported_width = 0, reported_height = 0;
+    bool whole_due = false; // the canvas had no pixels when it was to be drawn whole
 };
 
 Presentation presentation;
@@ -56,7 +57,8 @@ const View &view_for(int width, int height) {
 // Draws the whole canvas: black, and the picture over it.
 void draw_whole() {
     const platform::Canvas canvas = platform::canvas();
-    if (canvas.pixels == nullptr || canvas.width <= 0 || canvas.height <= 0)
+    presentation.whole_due = canvas.pixels == nullptr || canvas.width <= 0 || canvas.height <= 0;
+    if (presentation.whole_due)
         return;
     const View &view = view_for(canvas.width, canvas.height);
     for (int y = 0; y < canvas.height; ++y)
@@ -88,7 +90,7 @@ void present() {
     if (!s.sized)
         return;
     const platform::Canvas canvas = platform::canvas();
-    if (canvas.width != s.width || canvas.height != s.height || !s.view) {
+    if (canvas.width != s.width || canvas.height != s.height || !s.view || s.whole_due) {
         draw_whole();
         return;
     }

@@ -16,16 +16,15 @@
 namespace bgi::platform {
 namespace {
 
+// The window, once open. While one opens it reports its size but offers no canvas yet: the first
+// picture it shows is the game's first, drawn whole when the game first presents it.
 const DesktopWindow *chosen = nullptr;
 
-// The window reports its size as it opens, and the core then draws through it: it is the chosen
-// one from the start.
 bool open_window(const DesktopWindow &window, int width, int height, std::string &reason) {
+    if (!window.open(width, height, reason))
+        return false;
     chosen = &window;
-    if (window.open(width, height, reason))
-        return true;
-    chosen = nullptr;
-    return false;
+    return true;
 }
 
 } // namespace
@@ -66,7 +65,7 @@ void wait_event(int timeout_ms) { chosen->wait_event(timeout_ms); }
 
 void wait_until(int64_t deadline_us) { chosen->wait_until(deadline_us); }
 
-Canvas canvas() { return chosen->canvas(); }
+Canvas canvas() { return chosen != nullptr ? chosen->canvas() : Canvas{}; }
 
 bool show(Rect r, std::string &reason) { return chosen->show(r, reason); }
 
