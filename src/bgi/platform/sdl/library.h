@@ -24,6 +24,7 @@ namespace bgi::platform::sdl {
     F(SDL_GetError)                                                                                                    \
     F(SDL_GetWindowBordersSize)                                                                                        \
     F(SDL_GetWindowDisplayIndex)                                                                                       \
+    F(SDL_GetWindowFlags)                                                                                              \
     F(SDL_GetWindowSize)                                                                                               \
     F(SDL_GetWindowSizeInPixels)                                                                                       \
     F(SDL_GetWindowSurface)                                                                                            \
@@ -35,6 +36,7 @@ namespace bgi::platform::sdl {
     F(SDL_PushEvent)                                                                                                   \
     F(SDL_SetError)                                                                                                    \
     F(SDL_SetHint)                                                                                                     \
+    F(SDL_SetWindowFullscreen)                                                                                         \
     F(SDL_SetWindowIcon)                                                                                               \
     F(SDL_SetWindowMinimumSize)                                                                                        \
     F(SDL_SetWindowSize)                                                                                               \
