@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
+#include <string>
 
+#include "bgi/graphics.h"
 #include "bgi/pace.h"
 #include "bgi/platform/backend.h"
 #include "bgi/present/view.h"
@@ -23,11 +26,22 @@ struct Presentation {
     std::optional<View> view; // for the canvas's size as last drawn
     int width = 0, height = 0;
     bool sized = false; // the backend has reported a canvas
-    bool shown = false; // a picture has been shown
-    bool whole = false; // the canvas is to be drawn whole at the first present
+    int reported_width = 0, reported_height = 0;
+    bool shown = false;     // a picture has been shown
+    bool whole_due = false; // to be drawn whole at the next present: nothing shown yet, or no pixels
 };
 
 Presentation presentation;
+
+// Brings r of the window up to date; a failure is said on stderr the first time only.
+void show(Rect r) {
+    static bool told = false;
+    std::string reason;
+    if (platform::show(r, reason) || told)
+        return;
+    told = true;
+    std::fprintf(stderr, "%s: cannot show the picture: %s\n", program_name(), reason.c_str());
+}
 
 // The view for a canvas of width x height, made anew when the size changes.
 const View &view_for(int width, int height) {
@@ -42,17 +56,14 @@ const View &view_for(int width, int height) {
     return *s.view;
 }
 
-Rect clip(Rect r, int width, int height) {
-    return Rect{std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, width), std::min(r.y1, height)};
-}
-
 // Draws the whole canvas: the picture, and black around it (each pixel written once).
 void draw_whole() {
     const platform::Canvas canvas = platform::canvas();
-    if (canvas.pixels == nullptr || canvas.width <= 0 || canvas.height <= 0)
+    presentation.whole_due = canvas.pixels == nullptr || canvas.width <= 0 || canvas.height <= 0;
+    if (presentation.whole_due)
         return;
     const View &view = view_for(canvas.width, canvas.height);
-    const Rect picture = clip(view.picture(), canvas.width, canvas.height);
+    const Rect picture = view.picture().clipped(canvas.width, canvas.height);
     for (int y = 0; y < canvas.height; ++y) {
         uint32_t *row = canvas.pixels + static_cast<std::size_t>(y) * canvas.pitch;
         if (picture.empty() || y < picture.y0 || y >= picture.y1) {
@@ -65,10 +76,9 @@ void draw_whole() {
     if (!picture.empty())
         view.render(*presentation.fb, picture,
                     canvas.pixels + static_cast<std::size_t>(picture.y0) * canvas.pitch + picture.x0, canvas.pitch);
-    platform::show(Rect{0, 0, canvas.width, canvas.height});
+    show(Rect{0, 0, canvas.width, canvas.height});
     presentation.fb->clean();
     presentation.shown = true;
-    presentation.whole = false;
     pace::busy();
 }
 
@@ -77,7 +87,7 @@ void draw_whole_once_shown() {
     if (presentation.shown)
         draw_whole();
     else
-        presentation.whole = true;
+        presentation.whole_due = true;
 }
 
 } // namespace
@@ -91,7 +101,7 @@ void attach(Framebuffer &fb) {
 
 void present() {
     Presentation &s = presentation;
-    if (s.whole) {
+    if (s.sized && s.whole_due) {
         draw_whole();
         return;
     }
@@ -102,16 +112,16 @@ void present() {
     if (!s.sized)
         return;
     const platform::Canvas canvas = platform::canvas();
-    if (canvas.width != s.width || canvas.height != s.height || !s.view) {
+    if (canvas.width != s.width || canvas.height != s.height || !s.view || s.whole_due) {
         draw_whole();
         return;
     }
-    const Rect part = clip(s.view->shown(changed), canvas.width, canvas.height);
+    const Rect part = s.view->shown(changed).clipped(canvas.width, canvas.height);
     if (canvas.pixels == nullptr || part.empty())
         return;
     s.view->render(*s.fb, part, canvas.pixels + static_cast<std::size_t>(part.y0) * canvas.pitch + part.x0,
                    canvas.pitch);
-    platform::show(part);
+    show(part);
     pace::busy();
 }
 
@@ -129,7 +139,12 @@ void to_area(int x, int y, int &area_x, int &area_y) {
 } // namespace presenter
 
 void report_resized(int width, int height) {
-    presentation.sized = true;
+    Presentation &s = presentation;
+    if (s.sized && width == s.reported_width && height == s.reported_height)
+        return;
+    s.sized = true;
+    s.reported_width = width;
+    s.reported_height = height;
     view_for(width, height);
     draw_whole_once_shown();
 }
