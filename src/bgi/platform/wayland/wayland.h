@@ -113,9 +113,6 @@ struct State {
     xkb_context *xkb = nullptr;
     xkb_keymap *keymap = nullptr;
     xkb_state *keys = nullptr;
-    int repeat_timer = -1;                    // a timerfd, armed while a key that repeats is held
-    uint32_t repeat_key = 0;                  // that key, 0 for none
-    int repeat_rate = 25, repeat_delay = 600; // keys a second, milliseconds, as the compositor says
 
     std::vector<Event> events;
     volatile std::sig_atomic_t ended = 0; // an ending signal came
@@ -139,7 +136,6 @@ void close_shell();
 void bind_seat(wl_registry *registry, uint32_t name, uint32_t version);
 void seat_removed(uint32_t name);
 void close_input();
-void repeat_keys(); // the repeat timer fell due
 
 // buffers.cpp
 Canvas buffers_canvas(int width, int height);
