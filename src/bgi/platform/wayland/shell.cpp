@@ -137,9 +137,13 @@ void acknowledge_configure() {
 }
 
 void close_shell() {
-    if (state.frame != nullptr)
+    // libdecor's cairo plugin crashes (in wl_proxy_destroy) tearing down what it made when its
+    // connection failed, the compositor gone before the window's first configure: there, its
+    // objects are left to the process's end.
+    const bool failed = !state.configured || (state.display != nullptr && wl_display_get_error(state.display) != 0);
+    if (state.frame != nullptr && !failed)
         libdecor_frame_unref(state.frame);
-    if (state.decor != nullptr)
+    if (state.decor != nullptr && !failed)
         libdecor_unref(state.decor);
     if (state.decoration != nullptr)
         zxdg_toplevel_decoration_v1_destroy(state.decoration);
