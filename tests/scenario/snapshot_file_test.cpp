@@ -2,7 +2,9 @@
 // node, which HANOI_REPLAY_OVERRIDE names): a snapshot replaces its file whole, through links, and
 // a failed one leaves the earlier file and no other; a name that is not UTF-8 or that names the
 // move log by any spelling is a malformed line; a UTF-8 name is the file's name byte for byte;
-// names in messages are shortened and escaped; the usage that cannot be written ends with status 6.
+// names in messages are shortened and escaped; a snapshot that cannot be written ends the run at once
+// with status 5 and the reason in the system's words; the usage that cannot be written ends with
+// status 6.
 #include <gtest/gtest.h>
 
 #include <dirent.h>

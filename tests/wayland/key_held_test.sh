@@ -7,9 +7,10 @@
 source "$(dirname "$0")/../support/wayland_lib.sh"
 
 start_wayland
-as_session_user swaymsg 'input type:keyboard repeat_delay 10' >/dev/null &&
-    as_session_user swaymsg 'input type:keyboard repeat_rate 1000' >/dev/null ||
+if ! as_session_user swaymsg 'input type:keyboard repeat_delay 10' >/dev/null ||
+    ! as_session_user swaymsg 'input type:keyboard repeat_rate 1000' >/dev/null; then
     fail "swaymsg could not set the keyboards' repeat"
+fi
 # The protocol trace shows when each key event has reached the game.
 start_at_menu WAYLAND_DEBUG=client
 

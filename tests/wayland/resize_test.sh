@@ -32,9 +32,10 @@ wait_game_idle 10 "the click on the disk"
 click $(at 650 400)
 wait_for_log $'1 2\n' 3
 
-as_session_user swaymsg 'floating_maximum_size -1 x -1' >/dev/null &&
-    as_session_user swaymsg '[app_id="hanoi"] floating enable, resize set 16384 16384' >/dev/null ||
+if ! as_session_user swaymsg 'floating_maximum_size -1 x -1' >/dev/null ||
+    ! as_session_user swaymsg '[app_id="hanoi"] floating enable, resize set 16384 16384' >/dev/null; then
     fail "swaymsg could not resize the window past its output"
+fi
 wait_window_size 1600 1600
 as_session_user swaymsg '[app_id="hanoi"] move position 0 0' >/dev/null || fail "swaymsg could not move the window"
 read_window

@@ -301,8 +301,8 @@ void canvas_size(int &width, int &height) {
     // Without a viewport, scale 1 and fewer units: the same bounds for a canvas scale times smaller.
     const double shrink = state.viewport != nullptr ? fit : std::min(1.0, fit * scale);
     const int units = state.viewport != nullptr ? 1 : scale;
-    width = std::max(1, static_cast<int>(width / units * shrink));
-    height = std::max(1, static_cast<int>(height / units * shrink));
+    width = std::max(1, static_cast<int>(static_cast<double>(width) / units * shrink));
+    height = std::max(1, static_cast<int>(static_cast<double>(height) / units * shrink));
 }
 
 bool fail(const char *reason) {
