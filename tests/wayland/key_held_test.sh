@@ -23,8 +23,8 @@ wakes() {
 }
 
 # Key presses that reached the game, as its protocol trace shows them (wtype sends each key under a
-# keycode of its own keymap).
-presses() { grep -cE 'wl_keyboard@[0-9]+\.key\([0-9]+, [0-9]+, [0-9]+, 1\)' "$scratch/game.err"; }
+# keycode of its own keymap; libwayland 1.23 writes wl_keyboard#12 where 1.21 wrote wl_keyboard@12).
+presses() { grep -cE 'wl_keyboard[@#][0-9]+\.key\([0-9]+, [0-9]+, [0-9]+, 1\)' "$scratch/game.err"; }
 
 # Left held by a keyboard of its own (wtype) until the case's end; waits until the press reached
 # the game.
