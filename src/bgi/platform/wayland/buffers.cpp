@@ -99,6 +99,8 @@ int free_buffer() {
         const int back = 1 - state.front;
         if (!state.buffers[back].busy)
             return back;
+        // libdecor's listeners run in the roundtrip.
+        const HeldErrors held(state.decor != nullptr, HeldErrors::PassedOn);
         if (wl_display_roundtrip(state.display) < 0)
             return -1;
     }

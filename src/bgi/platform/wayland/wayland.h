@@ -132,6 +132,26 @@ bool open_shell(int min_width, int min_height);
 void acknowledge_configure();
 void close_shell();
 
+// While it lives, what is written to standard error is held back: then dropped (libdecor's and its
+// plugins' chatter while the frame is made: GTK's criticals on a compositor without a seat, "No
+// plugins found" when the compositor goes away meanwhile; their failures come through libdecor's
+// error callback), or passed on unless the compositor has hung up (the game's own line then says
+// why it ends). Nothing is held where hold is false.
+class HeldErrors {
+  public:
+    enum Then { Dropped, PassedOn };
+    HeldErrors(bool hold, Then then);
+    HeldErrors(const HeldErrors &) = delete;
+    HeldErrors &operator=(const HeldErrors &) = delete;
+    ~HeldErrors();
+
+  private:
+    void release();
+    Then then_ = Dropped;
+    int saved_ = -1;
+    int held_[2] = {-1, -1};
+};
+
 // input.cpp
 void bind_seat(wl_registry *registry, uint32_t name, uint32_t version);
 void seat_removed(uint32_t name);

@@ -169,6 +169,8 @@ Size start_size_for(int width, int height) {
 void dispatch(int timeout_ms) {
     if (state.lost)
         return;
+    // libdecor's plugins draw and complain from within the listeners.
+    const HeldErrors held(state.decor != nullptr, HeldErrors::PassedOn);
     while (wl_display_prepare_read(state.display) != 0)
         if (wl_display_dispatch_pending(state.display) < 0) {
             state.lost = true;
