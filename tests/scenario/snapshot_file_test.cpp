@@ -288,13 +288,13 @@ std::string said(const char *text) { return text; }
 INSTANTIATE_TEST_SUITE_P(
     SnapFile, SnapErrorTest,
     ::testing::Values(SnapError{"AFifoWithoutReader",
-                                [](const std::string &dir) { mkfifo((dir + "/fifo").c_str(), 0644); }, "fifo",
-                                [] { return said("No such device or address"); }},
+                                [](const std::string &dir) { ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0644), 0); },
+                                "fifo", [] { return said("No such device or address"); }},
                       SnapError{"ANameTooLong", [](const std::string &) {}, std::string(300, 'a') + ".png",
                                 [] { return said("File name too long"); }},
                       SnapError{"ASymbolicLinkLoop",
-                                [](const std::string &dir) { symlink("loop", (dir + "/loop").c_str()); }, "loop/a.png",
-                                [] { return said("Too many levels of symbolic links"); }},
+                                [](const std::string &dir) { ASSERT_EQ(symlink("loop", (dir + "/loop").c_str()), 0); },
+                                "loop/a.png", [] { return said("Too many levels of symbolic links"); }},
                       SnapError{"NotADirectory", [](const std::string &dir) { write_text(dir + "/file", "x"); },
                                 "file/a.png", [] { return said("Not a directory"); }},
                       // Written in place only by whom may write it; then no new file can be made beside it.

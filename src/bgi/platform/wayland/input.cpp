@@ -183,8 +183,13 @@ void type_key(uint32_t key) {
 
 void on_key(void * /*data*/, wl_keyboard * /*keyboard*/, uint32_t /*serial*/, uint32_t /*time*/, uint32_t key,
             uint32_t pressed) {
-    if (pressed == WL_KEYBOARD_KEY_STATE_PRESSED)
-        type_key(key);
+    if (pressed != WL_KEYBOARD_KEY_STATE_PRESSED)
+        return;
+    if (state.keys != nullptr && xkb_state_key_get_one_sym(state.keys, key + 8) == XKB_KEY_F11) {
+        state.events.push_back(Event{Event::FullScreen}); // types nothing
+        return;
+    }
+    type_key(key);
 }
 
 void on_modifiers(void * /*data*/, wl_keyboard * /*keyboard*/, uint32_t /*serial*/, uint32_t depressed,
