@@ -138,7 +138,11 @@ extern "C" wl_proxy *wl_proxy_marshal_array_flags(wl_proxy *proxy, uint32_t opco
 
 // Whether the window's surface shows the colour awaited in rect (all of it when null).
 bool shows_colour(SDL_Window *window, const SDL_Rect *rect) {
-    SDL_Surface *s = colour() >= 0 ? SDL_GetWindowSurface(window) : nullptr;
+    // Looked up, not linked: the game loads SDL only for its X11 window, and with its symbols bound
+    // at load time a game on Wayland would not start with the probe otherwise.
+    static auto get_surface =
+        reinterpret_cast<SDL_Surface *(*)(SDL_Window *)>(dlsym(RTLD_DEFAULT, "SDL_GetWindowSurface"));
+    SDL_Surface *s = colour() >= 0 && get_surface != nullptr ? get_surface(window) : nullptr;
     if (s == nullptr || s->format->BytesPerPixel != 4)
         return colour() < 0;
     const SDL_Rect all{0, 0, s->w, s->h};
