@@ -103,7 +103,7 @@ screenshots: deps build
 	bash scripts/screenshots.sh $(BUILD)
 
 bench: configure-all web windows tests/browser/node_modules/.package-lock.json
-	@cmake --build $(BUILD) -j $(JOBS) --target hanoi hanoi-replay delay_bench spin present_probe click_latency png_probe wait_probe fill_bench
+	@cmake --build $(BUILD) -j $(JOBS) --target hanoi hanoi-replay delay_bench spin present_probe click_latency png_probe wait_probe fill_bench x11_floor wayland_floor
 	bash bench/run.sh $(BUILD) $(WEB_BUILD) $(WINDOWS_BUILD)
 
 # Under a umask of 022, so that the directories installed or packaged are readable by everyone.

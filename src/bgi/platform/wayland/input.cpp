@@ -120,24 +120,34 @@ void free_keymap() {
         xkb_keymap_unref(state.keymap);
     state.keys = nullptr;
     state.keymap = nullptr;
+    state.keymap_text.clear();
 }
 
+// The keymap's text is kept as the compositor sends it (while the window opens) and compiled when
+// the keyboard is first used: compiling takes longer than everything else the opening waits for.
 void on_keymap(void * /*data*/, wl_keyboard * /*keyboard*/, uint32_t format, int32_t fd, uint32_t size) {
     free_keymap();
-    if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) {
+    if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0) {
         void *text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
         if (text != MAP_FAILED) {
-            if (state.xkb == nullptr)
-                state.xkb = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-            if (state.xkb != nullptr)
-                state.keymap = xkb_keymap_new_from_buffer(state.xkb, static_cast<const char *>(text), size - 1,
-                                                          XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+            state.keymap_text.assign(static_cast<const char *>(text), size - 1); // without its final NUL
             munmap(text, size);
         }
-        if (state.keymap != nullptr)
-            state.keys = xkb_state_new(state.keymap);
     }
     ::close(fd);
+}
+
+void compile_keymap() {
+    if (state.keymap_text.empty())
+        return;
+    if (state.xkb == nullptr)
+        state.xkb = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    if (state.xkb != nullptr)
+        state.keymap = xkb_keymap_new_from_buffer(state.xkb, state.keymap_text.data(), state.keymap_text.size(),
+                                                  XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    if (state.keymap != nullptr)
+        state.keys = xkb_state_new(state.keymap);
+    state.keymap_text.clear();
 }
 
 void on_keyboard_enter(void *, wl_keyboard *, uint32_t, wl_surface *, wl_array *) {}
@@ -183,6 +193,7 @@ void type_key(uint32_t key) {
 
 void on_key(void * /*data*/, wl_keyboard * /*keyboard*/, uint32_t /*serial*/, uint32_t /*time*/, uint32_t key,
             uint32_t pressed) {
+    compile_keymap();
     if (pressed != WL_KEYBOARD_KEY_STATE_PRESSED)
         return;
     if (state.keys != nullptr && xkb_state_key_get_one_sym(state.keys, key + 8) == XKB_KEY_F11) {
@@ -194,6 +205,7 @@ void on_key(void * /*data*/, wl_keyboard * /*keyboard*/, uint32_t /*serial*/, ui
 
 void on_modifiers(void * /*data*/, wl_keyboard * /*keyboard*/, uint32_t /*serial*/, uint32_t depressed,
                   uint32_t latched, uint32_t locked, uint32_t group) {
+    compile_keymap();
     if (state.keys != nullptr)
         xkb_state_update_mask(state.keys, depressed, latched, locked, 0, 0, group);
 }

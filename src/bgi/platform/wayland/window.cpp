@@ -267,14 +267,17 @@ void disconnect() {
 
 } // namespace
 
+// On no output yet (the first picture is drawn before the compositor says where the window is):
+// the outputs' smallest scale. A guess too small costs one picture enlarged by the compositor; one
+// too large would draw the first picture at several times the pixels, and memory, it needs.
 int window_scale() {
-    int entered = 0, any = 1;
+    int entered = 0, smallest = 0;
     for (const Output &o : state.outputs) {
-        any = std::max(any, o.scale);
+        smallest = smallest > 0 ? std::min(smallest, o.scale) : o.scale;
         if (o.entered)
             entered = std::max(entered, o.scale);
     }
-    return entered > 0 ? entered : any;
+    return std::max(1, entered > 0 ? entered : smallest);
 }
 
 void canvas_size(int &width, int &height) {
