@@ -13,9 +13,12 @@ WINDOWS_BUILD ?= build-windows
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DESTDIR ?=
-# Every build: compiler warnings are errors, and CMake prints no progress lines (only what goes
+# A user's build shows compiler warnings; the project's own checks stop on them (set for a target,
+# the value holds for every build it depends on). CMake prints no progress lines (only what goes
 # wrong, and the game).
-CMAKE_FLAGS = -DHANOI_WERROR=ON -DCMAKE_RULE_MESSAGES=OFF -DCMAKE_TARGET_MESSAGES=OFF
+WARNINGS_AS_ERRORS = OFF
+test lint test-install test-fresh bench soak fuzz: WARNINGS_AS_ERRORS = ON
+CMAKE_FLAGS = -DCMAKE_COMPILE_WARNING_AS_ERROR=$(WARNINGS_AS_ERRORS) -DCMAKE_RULE_MESSAGES=OFF -DCMAKE_TARGET_MESSAGES=OFF
 
 .PHONY: all deps deps-run configure configure-all build build-all asan web serve windows run test test-install test-fresh bench soak fuzz screenshots install package format lint clean
 

@@ -13,7 +13,7 @@ fail() {
     exit 1
 }
 
-for var in SOURCE_DIR BUILD_DIR VERSION; do
+for var in SOURCE_DIR BUILD_DIR VERSION WARNINGS_AS_ERRORS; do
     [ -n "${!var:-}" ] || fail "$var must be set (tests/package/CMakeLists.txt sets it)"
 done
 for tool in make desktop-file-validate appstreamcli python3; do
@@ -25,8 +25,10 @@ trap 'rm -rf "$scratch"' EXIT
 stage=$scratch/stage
 
 # This test may itself run under make; its job server is not this make's.
+# The build tree's own warning setting: make must not rebuild the programs other tests run.
 unset MAKEFLAGS MFLAGS MAKELEVEL
-if ! (umask 077 && make -C "$SOURCE_DIR" install BUILD="$BUILD_DIR" DESTDIR="$stage" PREFIX=/usr) \
+if ! (umask 077 && make -C "$SOURCE_DIR" install BUILD="$BUILD_DIR" WARNINGS_AS_ERRORS="$WARNINGS_AS_ERRORS" \
+    DESTDIR="$stage" PREFIX=/usr) \
     >"$scratch/install.log" 2>&1; then
     cat "$scratch/install.log" >&2
     fail "make install DESTDIR=$stage PREFIX=/usr failed"

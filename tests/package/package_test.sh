@@ -24,7 +24,7 @@ skip() {
     exit 77
 }
 
-for var in SOURCE_DIR BUILD_DIR VERSION; do
+for var in SOURCE_DIR BUILD_DIR VERSION WARNINGS_AS_ERRORS; do
     [ -n "${!var:-}" ] || fail "$var must be set (tests/package/CMakeLists.txt sets it)"
 done
 for tool in make dpkg dpkg-deb dpkg-query dpkg-parsechangelog apt-get objdump ldd file lintian; do
@@ -47,8 +47,9 @@ arch=$(dpkg --print-architecture)
 deb=$BUILD_DIR/hanoi_${VERSION}_${arch}.deb
 rm -f "$deb"
 # This test may itself run under make; its job server is not this make's.
+# The build tree's own warning setting: make must not rebuild the programs other tests run.
 unset MAKEFLAGS MFLAGS MAKELEVEL
-if ! (umask 077 && make -C "$SOURCE_DIR" package BUILD="$BUILD_DIR") >"$scratch/package.log" 2>&1; then
+if ! (umask 077 && make -C "$SOURCE_DIR" package BUILD="$BUILD_DIR" WARNINGS_AS_ERRORS="$WARNINGS_AS_ERRORS") >"$scratch/package.log" 2>&1; then
     cat "$scratch/package.log" >&2
     fail "make package failed"
 fi
