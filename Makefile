@@ -84,17 +84,20 @@ test: build-all asan web windows tests/browser/node_modules/.package-lock.json
 	@cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE install
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE 'window|web|install'
-	cd $(WINDOWS_BUILD) && ctest --output-on-failure
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-install: build-all
 	@[ "$$(id -u)" -eq 0 ] || { echo "make test-install installs the package system-wide: run it as root"; exit 1; }
 	cd $(BUILD) && ctest --output-on-failure -L install
 
-# The README's set-up on pristine Debian 12 roots (mmdebstrap), each route as a newcomer runs it; as
-# root. The replay tool built here draws the menu every root's build must match.
+# The README's set-up on pristine roots of Debian $(DEBIAN) (12 or 13; mmdebstrap), each route as a
+# newcomer runs it (ROUTES, or the release's own); as root. The replay tool built here draws the
+# menu every root's build must match.
+DEBIAN ?= 12
+ROUTES ?=
 test-fresh: deps build
 	@[ "$$(id -u)" -eq 0 ] || { echo "make test-fresh builds Debian roots: run it as root"; exit 1; }
-	@bash scripts/test-fresh.sh $(BUILD)
+	@bash scripts/test-fresh.sh $(BUILD) $(DEBIAN) $(ROUTES)
 
 soak: asan
 	bash tests/monkey/soak.sh $(ASAN_BUILD)

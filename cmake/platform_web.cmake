@@ -88,13 +88,15 @@ add_custom_target(web_site ALL DEPENDS ${WEB_SITE}/index.html ${WEB_SITE}/sw.js)
 
 # node: no fetch of a separate .wasm (which node 18 and later cannot do from a path), the working
 # directory's files for test.out and the snapshots, exit statuses that reach the shell, and node's
-# zlib for the snapshots. exit() throws ExitStatus to unwind the wasm stack; outside main (the tool
-# starts in a static constructor) nothing catches it but node's handler for uncaught exceptions,
-# which emscripten 3.1.6 installs by default and 3.1.69 only with NODEJS_CATCH_EXIT: without it
-# node ends with status 1 whatever the status given.
+# zlib for the snapshots. exit() throws ExitStatus to unwind the wasm stack. The tool starts in a
+# static constructor, outside main, where only the handler of NODEJS_CATCH_EXIT catches it (Debian
+# 12's emscripten 3.1.6 sets it by default, 13's 3.1.69 does not); and with the module compiled
+# asynchronously the constructors run in a promise's callback, so that the throw is a rejected
+# promise, which node ends with status 1 (3.1.6 turned it back into a throw by default). Compiled
+# synchronously, the throw reaches that handler, and node ends with the status given.
 set(REPLAY_ZLIB_LIBRARY ${PROJECT_SOURCE_DIR}/src/replay/zlib_node.js)
 target_link_options(hanoi-replay PRIVATE
-  -sENVIRONMENT=node -sSINGLE_FILE -sNODERAWFS -sEXIT_RUNTIME -sNODEJS_CATCH_EXIT -sALLOW_MEMORY_GROWTH --js-library ${REPLAY_ZLIB_LIBRARY})
+  -sENVIRONMENT=node -sSINGLE_FILE -sNODERAWFS -sEXIT_RUNTIME -sNODEJS_CATCH_EXIT -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH --js-library ${REPLAY_ZLIB_LIBRARY})
 set_property(TARGET hanoi-replay APPEND PROPERTY LINK_DEPENDS ${REPLAY_ZLIB_LIBRARY})
 
 # The browser benchmark's delay probe (bench/browser.js, `make bench`), a page of its own.

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# test-fresh.sh BUILD [ROUTE...]: the README's set-up tried as a newcomer would, on pristine
-# Debian 12 machines: for each route a root built with mmdebstrap from this machine's own apt
-# sources, the checkout cloned into it, the README's commands run inside, and the root removed.
-# Routes (all three by default, side by side):
+# test-fresh.sh BUILD [RELEASE [ROUTE...]]: the README's set-up tried as a newcomer would, on
+# pristine Debian machines of RELEASE (12, the default, or 13): for each route a root built with
+# mmdebstrap from this machine's own apt sources (its mirrors, with RELEASE's suites), the checkout
+# cloned into it, the README's commands run inside, and the root removed.
+# Routes (side by side; by default make, gtest and cmake on Debian 12, make and full on 13):
 #   make   only build-essential cmake git sudo ca-certificates: make, then make run
 #   gtest  the same and GoogleTest (googletest libgtest-dev libgmock-dev): the same
 #   cmake  only the packages the README lists: its plain CMake commands
-#   full   as make, then make test and make again (not by default: it takes long)
+#   full   as make, then make test and make again
 # Each build's menu, drawn by its replay tool, must be pixel for pixel BUILD's (the host's build).
-# What make installed is counted (packages, and the bytes apt downloaded). As root.
+# What make installed is counted (packages, and the bytes apt downloaded). As root. Interrupted,
+# it stops its routes and removes everything it made; a step that fails says which.
 set -euo pipefail
 
-[ $# -ge 1 ] || { echo "usage: test-fresh.sh BUILD [make|gtest|cmake|full]..." >&2; exit 64; }
+usage="usage: test-fresh.sh BUILD [12|13 [make|gtest|cmake|full]...]"
+[ $# -ge 1 ] || { echo "$usage" >&2; exit 64; }
 [ "$(id -u)" -eq 0 ] || { echo "test-fresh.sh builds Debian roots: run it as root" >&2; exit 1; }
 command -v mmdebstrap >/dev/null && command -v compare >/dev/null ||
     { echo "test-fresh.sh needs mmdebstrap and ImageMagick (scripts/install-deps.sh installs them)" >&2; exit 1; }
@@ -19,14 +22,29 @@ checkout=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel)
 host_replay=$(realpath "$1")/hanoi-replay
 [ -x "$host_replay" ] || { echo "test-fresh.sh: no replay tool in $1 (make builds it)" >&2; exit 1; }
 shift
-[ $# -gt 0 ] || set -- make gtest cmake
+release=${1:-12}
+[ $# -gt 0 ] && shift
+case $release in
+12) suite=bookworm default_routes=(make gtest cmake) ;;
+13) suite=trixie default_routes=(make full) ;;
+*) echo "$usage" >&2; exit 64 ;;
+esac
+[ $# -gt 0 ] || set -- "${default_routes[@]}"
 routes=("$@")
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hanoi-fresh.XXXXXX")
-# Every root's processes run in a PID and mount namespace of their own (in_root): when a route
-# ends, so do they and their mounts, and the roots go with the folder even after a failure.
+# Every root's processes run in a PID and mount namespace of their own (in_root), which ends with
+# them. Each route runs in a process group of its own (job control): an interrupted run ends the
+# routes' groups, waits for them, and only then removes the folder, roots and all.
+set -m
+pids=()
+stop_routes() {
+    local pid
+    for pid in "${pids[@]}"; do kill -TERM -- "-$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+}
 trap 'rm -rf --one-file-system "$work"' EXIT
-trap 'exit 130' INT TERM
+trap 'trap "" INT TERM; echo "test-fresh: interrupted; stopping the routes" >&2; stop_routes; exit 130' INT TERM
 chmod 755 "$work"
 
 base_packages=build-essential,cmake,git,sudo,ca-certificates
@@ -36,21 +54,28 @@ readme_packages() {
         grep '^| ' | tail -n +2 | awk -F'|' '{ print $3 }' | grep -o '`[^`]*`' | tr -d '`' | paste -sd,
 }
 
-# The host's apt sources: the roots' packages come from where this machine's come from.
+# The host's apt sources, its own release's suites (codename, -updates, -security) named for
+# RELEASE's: the roots' packages come from where this machine's come from.
+host_suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
 sources=()
+mkdir "$work/sources"
 for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-    [ -s "$f" ] && sources+=("$f")
+    [ -s "$f" ] || continue
+    sed "s/\\b$host_suite\\b/$suite/g" "$f" >"$work/sources/${#sources[@]}-${f##*/}"
+    sources+=("$work/sources/${#sources[@]}-${f##*/}")
 done
 
-# new_root DIR PACKAGES: a Debian 12 root with PACKAGES (comma-separated) and what they need, the
+# new_root DIR PACKAGES: a root of RELEASE with PACKAGES (comma-separated) and what they need, the
 # certificates this machine trusts (npm in the full route reaches its registry through them), a
 # user "newcomer" who may use sudo, and the checkout cloned into that user's home.
 new_root() {
     local root=$1 packages=$2
-    mmdebstrap --quiet --variant=apt --include="$packages" bookworm "$root" "${sources[@]}"
+    mmdebstrap --quiet --variant=apt --include="$packages" "$suite" "$root" "${sources[@]}" >"$work/$route.mmdebstrap" 2>&1 ||
+        { cat "$work/$route.mmdebstrap"; echo "FAIL: mmdebstrap could not make the $suite root"; return 1; }
     if [ -d "$root/usr/local/share/ca-certificates" ] && [ -x "$root/usr/sbin/update-ca-certificates" ]; then
         cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/" 2>/dev/null || true
-        in_root "$root" update-ca-certificates >/dev/null 2>&1
+        in_root "$root" update-ca-certificates >"$work/$route.certificates" 2>&1 ||
+            { cat "$work/$route.certificates"; echo "FAIL: update-ca-certificates failed in the root"; return 1; }
     fi
     # The user as a machine's installer makes one (useradd's package is not in every root).
     echo "newcomer:x:1000:1000::/home/newcomer:/bin/bash" >>"$root/etc/passwd"
@@ -63,14 +88,15 @@ new_root() {
     chown -R 1000:1000 "$root/home/newcomer"
 }
 
-# in_root DIR COMMAND...: COMMAND as root inside the root, with /proc, /sys and /dev.
+# in_root DIR COMMAND...: COMMAND as root inside the root, with /proc, /sys and /dev, in an
+# environment of its own (the host's TMPDIR, say, names nothing there); ended with unshare.
 in_root() {
     local root=$1
     shift
-    unshare --mount --pid --fork --propagation private sh -c '
+    unshare --mount --pid --fork --kill-child --propagation private sh -c '
         root=$1; shift
         mount -t proc proc "$root/proc" && mount -t sysfs sys "$root/sys" && mount --rbind /dev "$root/dev" &&
-            exec chroot "$root" "$@"' sh "$root" "$@"
+            exec chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"' sh "$root" "$@"
 }
 
 # as_newcomer DIR SCRIPT: the shell SCRIPT in the checkout, as the newcomer in a login's bare
@@ -191,9 +217,13 @@ run_route() {
 
 printf '7500 snap %s\n7600 key q\n' "$work/host-menu.png" | (cd "$work" && "$host_replay" >/dev/null)
 start=$EPOCHREALTIME
-pids=()
 for route in "${routes[@]}"; do
-    (set -e; run_route "$route") >"$work/$route.log" 2>&1 &
+    # A step that fails without saying why is named by the trap.
+    (
+        set -eE
+        trap 'echo "FAIL: \"$BASH_COMMAND\" ended with status $?"' ERR
+        run_route "$route"
+    ) >"$work/$route.log" 2>&1 &
     pids+=($!)
 done
 failed=0
@@ -204,5 +234,5 @@ for i in "${!routes[@]}"; do
     sed 's/^/   /' "$work/${routes[$i]}.log"
     [ $status -eq 0 ] || failed=1
 done
-echo "test-fresh: $(awk -v s="$start" -v e="$EPOCHREALTIME" 'BEGIN { printf "%.0f", e - s }') s for ${routes[*]}"
+echo "test-fresh: $(awk -v s="$start" -v e="$EPOCHREALTIME" 'BEGIN { printf "%.0f", e - s }') s for ${routes[*]} on Debian $release"
 exit $failed

@@ -14,10 +14,11 @@ gl=$(grep -E '/(libEGL|libGL|libGLX|libGLdispatch|libOpenGL|libGLESv[12]|libvulk
 grep -q '/libwayland-client' "/proc/$game_pid/maps" || fail "expected the Wayland client library mapped: is this a Wayland window?"
 echo "no GL, EGL or Vulkan library mapped"
 
-# The protocol trace (WAYLAND_DEBUG) of the main surface, the one with app_id hanoi's buffers.
+# The protocol trace (WAYLAND_DEBUG) of the main surface, the one with app_id hanoi's buffers. An
+# object is interface@id in Debian 12's libwayland, interface#id in Debian 13's.
 trace=$scratch/game.err
-surface=$(grep -oE 'xdg_wm_base@[0-9]+\.get_xdg_surface\(new id xdg_surface@[0-9]+, wl_surface@[0-9]+\)' "$trace" |
-    grep -oE 'wl_surface@[0-9]+' | head -1)
+surface=$(grep -oE 'xdg_wm_base[@#][0-9]+\.get_xdg_surface\(new id xdg_surface[@#][0-9]+, wl_surface[@#][0-9]+\)' "$trace" |
+    grep -oE 'wl_surface[@#][0-9]+' | head -1)
 [ -n "$surface" ] || fail "expected the game's xdg_surface request in its protocol trace"
 damages=$(grep -oE -- "-> $surface\.damage_buffer\([0-9, -]+\)" "$trace" | grep -oE '\(.*\)' | tr -d '(),' )
 [ -n "$damages" ] || fail "expected damage_buffer requests on $surface"
