@@ -48,10 +48,12 @@ trap 'trap "" INT TERM; echo "test-fresh: interrupted; stopping the routes" >&2;
 chmod 755 "$work"
 
 base_packages=build-essential,cmake,git,sudo,ca-certificates
-# The packages of the README's table of what building and playing need.
+# The packages of the README's table of what building and playing need: its second column, or on
+# Debian 13 its third where that names any.
 readme_packages() {
     sed -n '/^## What building and playing need/,/^## /p' "$checkout/README.md" |
-        grep '^| ' | tail -n +2 | awk -F'|' '{ print $3 }' | grep -o '`[^`]*`' | tr -d '`' | paste -sd,
+        grep '^| ' | tail -n +2 | awk -F'|' -v r="$release" '{ print (r == 13 && $4 ~ /`/) ? $4 : $3 }' |
+        grep -o '`[^`]*`' | tr -d '`' | paste -sd,
 }
 
 # The host's apt sources, its own release's suites (codename, -updates, -security) named for
