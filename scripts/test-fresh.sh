@@ -164,6 +164,15 @@ check_programs() {
     echo "the replay tool's menu is the host build's, pixel for pixel"
 }
 
+# warnings_shown DIR: the build make configured shows compiler warnings and does not stop on them.
+warnings_shown() {
+    local flags=$1/home/newcomer/hanoi/build/CMakeFiles/hanoi.dir/flags.make
+    [ -f "$flags" ] || { echo "FAIL: no $flags"; return 1; }
+    ! grep -q -- '-Werror' "$flags" || { echo "FAIL: make's build of the game turns warnings into errors"; return 1; }
+    grep -q -- '-Wall' "$flags" || { echo "FAIL: make's build of the game shows no warnings (no -Wall)"; return 1; }
+    echo "make's build shows warnings, not fatal"
+}
+
 # The README's plain CMake commands (its block after "On a system without apt"), as the newcomer;
 # the install line, without sudo (not among the packages listed), as root.
 readme_cmake() {
@@ -201,10 +210,12 @@ run_route() {
         check_programs "$root"
         grep -q '^BUILD_TESTING:BOOL=OFF' "$root/home/newcomer/hanoi/build/CMakeCache.txt" ||
             { echo "FAIL: make configured the tests"; return 1; }
+        warnings_shown "$root"
         ;;
     cmake)
         readme_cmake "$root"
         check_programs "$root"
+        warnings_shown "$root"
         ;;
     full)
         counted make "$root" make
@@ -212,6 +223,7 @@ run_route() {
         timed "make after make test" "$root" "make"
         grep -q '^BUILD_TESTING:BOOL=ON' "$root/home/newcomer/hanoi/build/CMakeCache.txt" ||
             { echo "FAIL: make after make test left the tests out of the build"; return 1; }
+        warnings_shown "$root"
         check_programs "$root"
         ;;
     esac
