@@ -8,7 +8,8 @@
 #   gtest  the same and GoogleTest (googletest libgtest-dev libgmock-dev): the same
 #   cmake  only the packages the README lists: its plain CMake commands
 #   full   as make, then make test and make again
-# Each build's menu, drawn by its replay tool, must be pixel for pixel BUILD's (the host's build).
+# Each build's pictures of every screen (docs/screens.script), drawn by its replay tool, must be
+# pixel for pixel BUILD's (the host's build).
 # What make installed is counted (packages, and the bytes apt downloaded). As root. Interrupted,
 # it stops its routes and removes everything it made; a step that fails says which.
 set -euo pipefail
@@ -134,7 +135,7 @@ counted() {
 
 # check_programs DIR: the game and the replay tool built; without a display the game says what is
 # missing in one line and ends with status 1 (through make run where a Makefile route built it);
-# the replay tool's menu is the host's, pixel for pixel.
+# the replay tool's pictures of every screen are the host's, pixel for pixel.
 check_programs() {
     local root=$1 home=$1/home/newcomer/hanoi
     [ -x "$home/build/hanoi" ] && [ -x "$home/build/hanoi-replay" ] ||
@@ -157,11 +158,15 @@ check_programs() {
         return 1
     fi
     echo "${run[*]} without a display: status 1, '$message'"
-    as_newcomer "$root" "printf '7500 snap /tmp/menu.png\n7600 key q\n' | (cd /tmp && ~/hanoi/build/hanoi-replay)" >/dev/null
-    local differ
-    differ=$(compare -metric AE "$root/tmp/menu.png" "$work/host-menu.png" null: 2>&1) || true
-    [ "$differ" = 0 ] || { echo "FAIL: the replay tool's menu differs from the host build's in $differ pixels"; return 1; }
-    echo "the replay tool's menu is the host build's, pixel for pixel"
+    as_newcomer "$root" "mkdir /tmp/screens && cd /tmp/screens && ~/hanoi/build/hanoi-replay <~/hanoi/docs/screens.script" >/dev/null ||
+        { echo "FAIL: the replay tool could not play docs/screens.script"; return 1; }
+    local picture differ
+    for picture in "$work"/host-screens/*.png; do
+        differ=$(compare -metric AE "$root/tmp/screens/${picture##*/}" "$picture" null: 2>&1) || true
+        [ "$differ" = 0 ] ||
+            { echo "FAIL: the replay tool's ${picture##*/} differs from the host build's in $differ pixels"; return 1; }
+    done
+    echo "the replay tool's $(ls "$work"/host-screens/*.png | wc -l) pictures of docs/screens.script are the host build's, pixel for pixel"
 }
 
 # warnings_shown DIR: the build make configured shows compiler warnings and does not stop on them.
@@ -229,7 +234,8 @@ run_route() {
     esac
 }
 
-printf '7500 snap %s\n7600 key q\n' "$work/host-menu.png" | (cd "$work" && "$host_replay" >/dev/null)
+mkdir "$work/host-screens"
+(cd "$work/host-screens" && "$host_replay" <"$checkout/docs/screens.script" >/dev/null)
 start=$EPOCHREALTIME
 for route in "${routes[@]}"; do
     # A step that fails without saying why is named by the trap.
