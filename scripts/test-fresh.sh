@@ -169,13 +169,13 @@ check_programs() {
     echo "the replay tool's $(ls "$work"/host-screens/*.png | wc -l) pictures of docs/screens.script are the host build's, pixel for pixel"
 }
 
-# warnings_shown DIR: the build make configured shows compiler warnings and does not stop on them.
+# warnings_shown DIR: the root's build shows compiler warnings and does not stop on them.
 warnings_shown() {
     local flags=$1/home/newcomer/hanoi/build/CMakeFiles/hanoi.dir/flags.make
     [ -f "$flags" ] || { echo "FAIL: no $flags"; return 1; }
-    ! grep -q -- '-Werror' "$flags" || { echo "FAIL: make's build of the game turns warnings into errors"; return 1; }
-    grep -q -- '-Wall' "$flags" || { echo "FAIL: make's build of the game shows no warnings (no -Wall)"; return 1; }
-    echo "make's build shows warnings, not fatal"
+    ! grep -q -- '-Werror' "$flags" || { echo "FAIL: the build of the game turns warnings into errors"; return 1; }
+    grep -q -- '-Wall' "$flags" || { echo "FAIL: the build of the game shows no warnings (no -Wall)"; return 1; }
+    echo "the build shows warnings, not fatal"
 }
 
 # The README's plain CMake commands (its block after "On a system without apt"), as the newcomer;
