@@ -112,10 +112,14 @@ as_newcomer() {
 # The installed packages, one name a line.
 installed() { in_root "$1" dpkg-query -W -f '${db:Status-Abbrev} ${Package}\n' | awk '/^ii/ { print $2 }' | sort; }
 
-# timed LABEL DIR SCRIPT: as_newcomer, printing LABEL and the wall time it took.
+# timed LABEL DIR SCRIPT: as_newcomer, printing LABEL and the wall time it took, and of SCRIPT's
+# output what apt installed and what CTest counted (all of its end where it fails).
 timed() {
-    local start=$EPOCHREALTIME
-    as_newcomer "$2" "$3" || { echo "FAIL: '$3' failed in the $route root"; return 1; }
+    local start=$EPOCHREALTIME out
+    out=$work/$route.$(tr -c 'a-z\n' - <<<"$1").out
+    as_newcomer "$2" "$3" >"$out" 2>&1 ||
+        { tail -n 80 "$out"; echo "FAIL: '$3' failed in the $route root (the end of its output above)"; return 1; }
+    grep -E '^Installing |tests passed|tests failed out of' "$out" || true
     echo "$1: $(awk -v s="$start" -v e="$EPOCHREALTIME" 'BEGIN { printf "%.0f", e - s }') s"
 }
 
