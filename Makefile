@@ -11,6 +11,9 @@ WEB_BUILD ?= build-web
 PORT ?= 8000
 WINDOWS_BUILD ?= build-windows
 JOBS ?= $(shell nproc)
+# Most window, page and wine tests wait (on the game's timed screens, a browser, a compositor): a
+# few more of them at once than there are cores.
+TEST_JOBS ?= $(shell echo $$(($(JOBS) + 3)))
 PREFIX ?= /usr/local
 DESTDIR ?=
 # A user's build shows compiler warnings; the project's own checks stop on them (set for a target,
@@ -82,9 +85,9 @@ run: build
 test: build-all asan web windows tests/browser/node_modules/.package-lock.json
 	@cmake -S . -B $(BUILD) -DHANOI_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE install
+	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS) -LE install
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE 'window|web|install'
-	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
 
 test-install: build-all
 	@[ "$$(id -u)" -eq 0 ] || { echo "make test-install installs the package system-wide: run it as root"; exit 1; }
