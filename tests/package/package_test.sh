@@ -134,11 +134,12 @@ changelog_version=$(gzip -dc "$scratch/root/usr/share/doc/hanoi/changelog.gz" | 
     fail "expected the newest changelog entry to be version $VERSION, it is '$changelog_version'"
 # Control flow protection marks a program only when every object it links is marked; where the C
 # library's own start files are not (Debian 12 and 13), no program has it, and hardening-check
-# leaves it out.
+# leaves it out, and so its branch protection (IBT, Debian 13's hardening-check looks for it too).
 hardening_options=()
 start_files=$(${CXX:-c++} -print-file-name=Scrt1.o)
 if [ "$(dpkg --print-architecture)" = amd64 ] && ! readelf -n "$start_files" | grep -q 'IBT, SHSTK'; then
     hardening_options+=(--nocfprotection)
+    [[ $(hardening-check --help 2>&1) == *--nobranchprotection* ]] && hardening_options+=(--nobranchprotection)
 fi
 for program in hanoi hanoi-replay; do
     binary=$scratch/root/usr/games/$program
