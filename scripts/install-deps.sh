@@ -19,6 +19,9 @@ run_packages=(
   libwayland-client0 libwayland-cursor0 libxkbcommon0
   libdecor-0-0 libdecor-0-plugin-1-cairo
 )
+# Installed where the release has them (apt-cache knows them, at the latest once apt-get update has
+# run): libdecor's GTK plugin (Debian 13), which draws the frame in the desktop's theme.
+optional_run_packages=(libdecor-0-plugin-1-gtk)
 # chromium-sandbox lets Chromium run as a user where it cannot make a user namespace of its own
 # (in a chroot, or where the kernel forbids it).
 test_packages=(
@@ -47,9 +50,17 @@ all)
 esac
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'ok installed'; }
-missing=()
+offered() { apt-cache show "$1" >/dev/null 2>&1; }
+missing=() optional=()
 for p in "${packages[@]}"; do
   installed "$p" || missing+=("$p")
+done
+for p in "${optional_run_packages[@]}"; do
+  installed "$p" || optional+=("$p")
+done
+# An optional package is missing where apt-cache knows it, or may know it once updated.
+for p in "${optional[@]}"; do
+  offered "$p" && missing+=("$p")
 done
 
 # The Liberation 2 fonts: Debian 12's fonts-liberation2; Debian 13's fonts-liberation, version 2
@@ -78,23 +89,29 @@ sudo=""
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 export DEBIAN_FRONTEND=noninteractive
-fail() {
-  cat "$log" >&2
-  echo "install-deps.sh: $1 (apt's output above)" >&2
-  exit 1
+# The optional packages apt-cache knows, and the names that differ by release, only now that the
+# lists are fresh.
+update_and_install() {
+  $sudo apt-get update -q || return 1
+  local p candidate major
+  for p in "${optional[@]}"; do
+    [[ " ${missing[*]} " == *" $p "* ]] || ! offered "$p" || missing+=("$p")
+  done
+  if $need_fonts; then
+    candidate=$(apt-cache policy fonts-liberation | awk '/Candidate:/ { print $2 }')
+    if dpkg --compare-versions "$candidate" ge 1:2 2>/dev/null; then missing+=(fonts-liberation)
+    else missing+=(fonts-liberation2); fi
+  fi
+  if $need_runtime; then
+    major=$(clang_major)
+    [ -n "$major" ] || { echo "apt knows no clang"; return 1; }
+    installed "libclang-rt-$major-dev" || missing+=("libclang-rt-$major-dev")
+  fi
+  echo "Installing ${#missing[@]} Debian packages and what they need: ${missing[*]}" >&3
+  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
-$sudo apt-get update -q >"$log" 2>&1 || fail "apt-get update failed"
-if $need_fonts; then
-  candidate=$(apt-cache policy fonts-liberation | awk '/Candidate:/ { print $2 }')
-  if dpkg --compare-versions "$candidate" ge 1:2 2>/dev/null; then missing+=(fonts-liberation)
-  else missing+=(fonts-liberation2); fi
+if ! update_and_install 3>&1 >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "install-deps.sh: apt-get could not install the packages (its output above)" >&2
+  exit 1
 fi
-if $need_runtime; then
-  major=$(clang_major)
-  [ -n "$major" ] || fail "apt knows no clang"
-  installed "libclang-rt-$major-dev" || missing+=("libclang-rt-$major-dev")
-fi
-
-echo "Installing ${#missing[@]} Debian packages and what they need: ${missing[*]}"
-$sudo apt-get install -y -q --no-install-recommends "${missing[@]}" >>"$log" 2>&1 ||
-  fail "apt-get could not install the packages"

@@ -5,8 +5,6 @@
 # (the title's 3 s, the victory screen's 3 s) or in its wait for input (the menu). A signal that
 # the game inherits ignored (nohup, a script's background job for SIGINT) stays ignored: the game
 # plays on. Each case starts the game through env, which sets the signal's inherited handling.
-# With an argument (HUP, TERM, INT or ignored) only that signal's cases run, so that the parts run
-# side by side.
 # shellcheck source=tests/support/x11_lib.sh
 source "$(dirname "$0")/../support/x11_lib.sh"
 
@@ -34,12 +32,8 @@ cases=(
     "INT default title" "INT default menu" "INT default victory"
     "HUP,TERM,INT ignore menu"
 )
-part=${1:-}
-ran=0
 for case in "${cases[@]}"; do
     read -r signal handling screen <<<"$case"
-    [ -z "$part" ] || [ "$part" = "$signal" ] || { [ "$part" = ignored ] && [ "$handling" = ignore ]; } || continue
-    ran=$((ran + 1))
     launcher=(env "--$handling-signal=$signal")
     if [ "$screen" = title ]; then
         start_game "${launcher[@]}"
@@ -68,5 +62,4 @@ for case in "${cases[@]}"; do
         end_by_signal "$signal" "victory screen" $'1 2\n'
     fi
 done
-((ran > 0)) || fail "no case for '$part' (HUP, TERM, INT or ignored)"
 echo "PASS"
