@@ -17,7 +17,8 @@ echo "no GL, EGL or Vulkan library mapped"
 
 # The files a program's libraries are, as the maps name them (links resolved), one a line.
 library_files() { ldd "$1" | awk '$3 ~ /^\// {print $3}' | xargs -r readlink -f | sort -u; }
-sdl=$(ldconfig -p | awk '$1 == "libSDL2-2.0.so.0" {print $NF; exit}')
+# ldconfig lives in sbin, which a user's PATH may lack.
+sdl=$(PATH=$PATH:/usr/sbin:/sbin ldconfig -p | awk '$1 == "libSDL2-2.0.so.0" {print $NF; exit}')
 [ -n "$sdl" ] || fail "expected SDL2 installed (ldconfig knows no libSDL2-2.0.so.0)"
 sdl_only=$( (readlink -f "$sdl"; library_files "$sdl") | grep -vxF -f <(library_files "$HANOI"))
 [ -n "$sdl_only" ] || fail "expected SDL to need libraries of its own"
