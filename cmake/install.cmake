@@ -77,5 +77,5 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # keeps the font cache; a plugin of libdecor, which libdecor loads to draw the Wayland window's
 # frame where the compositor draws none (GNOME, weston).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libsdl2-2.0-0 (>= 2.26), libfontconfig1, fontconfig, fonts-liberation2, fonts-urw-base35, libdecor-0-plugin-1-cairo | libdecor-0-plugin-1")
+    "libsdl2-2.0-0 (>= 2.26), libfontconfig1, fontconfig, fonts-liberation2 | fonts-liberation (>= 1:2), fonts-urw-base35, libdecor-0-plugin-1-cairo | libdecor-0-plugin-1")
 include(CPack)

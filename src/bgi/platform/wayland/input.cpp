@@ -109,9 +109,22 @@ void on_axis_source(void *, wl_pointer *, uint32_t) {}
 void on_axis_stop(void *, wl_pointer *, uint32_t, uint32_t) {}
 void on_axis_discrete(void *, wl_pointer *, uint32_t, int32_t) {}
 
+// Value-initialised, then filled: what a newer header adds (events never sent at the versions
+// bound) stays null.
 // The seat is bound at version 5 at most: no high-resolution wheel.
-const wl_pointer_listener pointer_listener{on_pointer_enter, on_pointer_leave, on_motion,    on_button,        on_axis,
-                                           on_frame,         on_axis_source,   on_axis_stop, on_axis_discrete, nullptr};
+const wl_pointer_listener pointer_listener = [] {
+    wl_pointer_listener l{};
+    l.enter = on_pointer_enter;
+    l.leave = on_pointer_leave;
+    l.motion = on_motion;
+    l.button = on_button;
+    l.axis = on_axis;
+    l.frame = on_frame;
+    l.axis_source = on_axis_source;
+    l.axis_stop = on_axis_stop;
+    l.axis_discrete = on_axis_discrete;
+    return l;
+}();
 
 void free_keymap() {
     if (state.keys != nullptr)
@@ -212,8 +225,16 @@ void on_modifiers(void * /*data*/, wl_keyboard * /*keyboard*/, uint32_t /*serial
 
 void on_repeat_info(void *, wl_keyboard *, int32_t, int32_t) {}
 
-const wl_keyboard_listener keyboard_listener{on_keymap, on_keyboard_enter, on_keyboard_leave,
-                                             on_key,    on_modifiers,      on_repeat_info};
+const wl_keyboard_listener keyboard_listener = [] {
+    wl_keyboard_listener l{};
+    l.keymap = on_keymap;
+    l.enter = on_keyboard_enter;
+    l.leave = on_keyboard_leave;
+    l.key = on_key;
+    l.modifiers = on_modifiers;
+    l.repeat_info = on_repeat_info;
+    return l;
+}();
 
 void release_pointer() {
     if (state.pointer == nullptr)
@@ -254,7 +275,12 @@ void on_capabilities(void * /*data*/, wl_seat *seat, uint32_t capabilities) {
 
 void on_seat_name(void *, wl_seat *, const char *) {}
 
-const wl_seat_listener seat_listener{on_capabilities, on_seat_name};
+const wl_seat_listener seat_listener = [] {
+    wl_seat_listener l{};
+    l.capabilities = on_capabilities;
+    l.name = on_seat_name;
+    return l;
+}();
 
 } // namespace
 
