@@ -52,6 +52,13 @@
     return minutes ? minutes + ' min ' + seconds : seconds;
   }
 
+  // A count of moves in words: "1 mutare", "2 mutări", "20 de mutări"; "1 move", "2 moves".
+  function moves(count, english) {
+    if (english) return count + (count === 1 ? ' move' : ' moves');
+    if (count === 1) return '1 mutare';
+    return count + (count % 100 >= 20 || (count && count % 100 === 0) ? ' de mutări' : ' mutări');
+  }
+
   // Romanian text, then its English in a span of its own, as the page writes both.
   function both(element, ro, en) {
     element.textContent = ro;
@@ -111,9 +118,9 @@
   }
 
   // The stack the moves since the board's set-up leave on tower 2: the disks won with.
-  function disksWon(moves) {
+  function disksWon(made) {
     var towers = [[], [6, 5, 4, 3, 2, 1], [], []];
-    moves.forEach(function (move) {
+    made.forEach(function (move) {
       var ends = move.split(' ').map(Number);
       if (towers[ends[0]] && towers[ends[1]] && towers[ends[0]].length) towers[ends[1]].push(towers[ends[0]].pop());
     });
@@ -121,18 +128,18 @@
   }
 
   function won() {
-    var moves = logLines().slice(game.from), disks = disksWon(moves), ms = game.movedAt - game.at;
-    var fewest = moves.length === minimum(disks), previous = best[disks];
-    var better = !previous || moves.length < previous.moves || (moves.length === previous.moves && ms < previous.ms);
-    both(line, 'Câștigat! Mutări: ' + moves.length + (fewest ? ' (minimul)' : ' (minimul: ' + minimum(disks) + ')') + ' · timp: ' + time(ms, true),
-      'Won! Moves: ' + moves.length + (fewest ? ' (the minimum)' : ' (minimum: ' + minimum(disks) + ')') + ' · time: ' + time(ms, false));
+    var made = logLines().slice(game.from), count = made.length, disks = disksWon(made), ms = game.movedAt - game.at;
+    var fewest = count === minimum(disks), previous = best[disks];
+    var better = !previous || count < previous.moves || (count === previous.moves && ms < previous.ms);
+    both(line, 'Câștigat! Mutări: ' + count + (fewest ? ' (minimul)' : ' (minimul: ' + minimum(disks) + ')') + ' · timp: ' + time(ms, true),
+      'Won! Moves: ' + count + (fewest ? ' (the minimum)' : ' (minimum: ' + minimum(disks) + ')') + ' · time: ' + time(ms, false));
     both(announced,
-      'Joc câștigat cu ' + disks + (disks === 1 ? ' disc' : ' discuri') + ': ' + moves.length + (moves.length === 1 ? ' mutare' : ' mutări') +
+      'Joc câștigat cu ' + disks + (disks === 1 ? ' disc' : ' discuri') + ': ' + moves(count, false) +
         (fewest ? ', numărul minim' : ', minimul fiind ' + minimum(disks)) + ', în ' + time(ms, true) + '.' + (better ? ' Cel mai bun rezultat.' : ''),
-      'Game won with ' + disks + (disks === 1 ? ' disk' : ' disks') + ': ' + moves.length + (moves.length === 1 ? ' move' : ' moves') +
+      'Game won with ' + disks + (disks === 1 ? ' disk' : ' disks') + ': ' + moves(count, true) +
         (fewest ? ', the fewest' : ', the minimum being ' + minimum(disks)) + ', in ' + time(ms, false) + '.' + (better ? ' Your best.' : ''));
     if (better) {
-      best[disks] = { moves: moves.length, ms: Math.round(ms) };
+      best[disks] = { moves: count, ms: Math.round(ms) };
       keep();
       showBest();
     }
@@ -155,9 +162,9 @@
     }
     board = null;
     if (!game) return;
-    var moves = logLines().length - game.from;
-    if (moves !== game.moves) {
-      game.moves = moves;
+    var count = logLines().length - game.from;
+    if (count !== game.moves) {
+      game.moves = count;
       game.movedAt = now;
     }
     if (before !== 'delay 500') {
@@ -192,5 +199,4 @@
   });
 
   showBest();
-  results.hidden = false;
 })();

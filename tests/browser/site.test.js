@@ -48,7 +48,8 @@ async function reloadedBy(page, action) {
   await page.started();
 }
 
-// PLAY, one disk, moved to the middle tower: the victory, then the menu again.
+// PLAY, one disk, moved to the middle tower: the victory, announced beside the game, then the menu
+// again.
 async function winOneDisk(page, press) {
   await page.next('input');
   for (const [x, y] of [[400, 420], [250, 200]]) {
@@ -59,6 +60,7 @@ async function winOneDisk(page, press) {
   await page.next('input'); // taken, before the next click: two between the same polls count as one
   await press(650, 400); // the middle tower's peg
   await page.next('delay 3000');
+  assert.match(await page.eval('document.getElementById("won").textContent'), /^Joc câștigat cu 1 disc: 1 mutare, numărul minim, în /);
   await page.next('input');
   assert.strictEqual(await page.eval('hanoi.moveLog()'), '1 2\n');
 }
