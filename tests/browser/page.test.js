@@ -199,10 +199,11 @@ const FOCUS_CASES = [
     name: 'Space before any click scrolls the page, and a click gives the game the keys',
     view: DESKTOP,
     before: async (page) => {
+      await page.eval(`void (window.__scrolled = new Promise((resolve) => addEventListener('scrollend', () => resolve(scrollY), { once: true })))`);
       await page.key(KEYS.Space);
-      await until(page.client, 'scrollY > 0', 'Space to scroll the page');
-      await page.eval('scrollTo(0, 0)');
-      await until(page.client, 'scrollY === 0', 'the page back at its top');
+      assert.ok(await page.eval('__scrolled') > 0, 'Space did not scroll the page');
+      await page.eval(`scrollTo({ top: 0, behavior: 'instant' })`);
+      assert.strictEqual(await page.eval('scrollY'), 0);
     },
     give: (page) => page.click(400, 565),
   },

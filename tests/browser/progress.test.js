@@ -240,6 +240,28 @@ for (const c of BOARDS) {
   });
 }
 
+// The line takes no room from the game, whatever it shows, at any width: the canvas's box is the
+// same without it.
+const VIEWS = [[1366, 768], [1000, 600], [820, 600], [790, 600], [700, 600], [500, 320], [400, 600], [390, 844, 3, true]];
+test('progress: the line takes no room from the game, at any width', async () => {
+  await withPage({ width: 1300, height: 740 }, async (page) => {
+    for (const [width, height, scale = 1, mobile = false] of VIEWS) {
+      await page.resize({ width, height, scale, mobile });
+      const boxes = await page.eval(`(() => {
+        const line = document.getElementById('progress'), canvas = document.querySelector('canvas'), shown = line.cloneNode(true);
+        const box = () => { const r = canvas.getBoundingClientRect(); return [r.top, r.width, r.height]; };
+        line.textContent = 'Câștigat! Mutări: 163 (minimul: 63) · timp: 12 min 34,5 s';
+        line.insertAdjacentHTML('beforeend', '<span lang="en">Won! Moves: 163 (minimum: 63) · time: 12 min 34.5 s</span>');
+        const full = box();
+        line.style.display = 'none';
+        const none = box();
+        line.replaceWith(shown);
+        return { full, none }; })()`);
+      assert.deepStrictEqual(boxes.full, boxes.none, `at ${width} x ${height}`);
+    }
+  });
+});
+
 // The autorun is no game of the player's: no line through its moves and its end.
 test('progress: no line during the autorun', async () => {
   await withPage({ width: 1300, height: 740 }, async (page) => {

@@ -79,7 +79,10 @@ test('the page says what the game is, in Romanian and in English, and installs a
       ['nu se trag', 'not dragged'], ['mutările făcute și numărul minim', 'moves made and the minimum'],
       ['orice tastă care scrie un caracter încheie jocul: o literă, o cifră, un semn, Spațiu, Enter, Esc sau Backspace',
         'any key that types a character ends the game: a letter, a digit, a sign, Space, Enter, Esc or Backspace'],
-      ['Tab mută focalizarea la legăturile paginii, fără să încheie jocul', 'Tab moves the focus on to the page\'s links without ending the game']]) {
+      ['Tab mută focalizarea la legăturile paginii, fără să încheie jocul', 'Tab moves the focus on to the page\'s links without ending the game'],
+      ['Tastele sunt ale paginii (Spațiu o derulează) până când dați clic sau atingeți jocul, ori îi dați focalizarea cu Tab',
+        'Keys belong to the page (Space scrolls it) until you click or tap the game, or give it the focus with Tab'],
+      ['Sub joc, în timpul unui joc PLAY, se văd mutările făcute și minimul', 'Below the game, during a game of PLAY, you see the moves made and the minimum']]) {
       assert.ok(text.ro.includes(ro), `the caption lacks "${ro}": ${text.ro}`);
       assert.ok(text.en.includes(en), `the English caption lacks "${en}": ${text.en}`);
     }
