@@ -3,8 +3,8 @@
 // (the service worker's copy of the build included), compressed as the browser asks (brotli) and
 // with gzip alone, the CPU of the whole browser and of the page's own thread while the menu
 // waits, how long 1000 clicks on the menu take against as many on a blank page, load to the title
-// picture from the network and, offline, from the service worker's cache (one line per load), and
-// delay(300)'s overshoot.
+// picture from the network (taking turns with the floor's page, bench/floor_page.cpp) and, offline,
+// from the service worker's cache (one line per load), and delay(300)'s overshoot.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -69,12 +69,13 @@ async function main() {
     await client.Network.enable();
     await client.Network.setCacheDisabled({ cacheDisabled: true });
     const offline = (on) => client.Network.emulateNetworkConditions({ offline: on, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    const load = async (name, url) => {
+      await client.Page.navigate({ url });
+      const ms = await until(client, 'window.Module && Module.firstPictureMs', 'the first picture');
+      console.log(`${name} ${ms.toFixed(1)}`);
+    };
     const loads = async (name) => {
-      for (let i = 0; i < LOADS; ++i) {
-        await client.Page.navigate({ url: `${site.url}?${name}=${i}` });
-        const ms = await until(client, 'window.Module && Module.firstPictureMs', 'the title picture');
-        console.log(`${name} ${ms.toFixed(1)}`);
-      }
+      for (let i = 0; i < LOADS; ++i) await load(name, `${site.url}?${name}=${i}`);
     };
 
     await client.Page.navigate({ url: site.url });
@@ -104,8 +105,12 @@ async function main() {
     const gameMs = (await until(client, `bench.handled === ${CLICKS} && bench.at`, 'the game to handle the clicks')) - start;
 
     // Loads from the network (the service worker bypassed), then offline from its cache.
+    // Each taking turns with the floor's page, a program that fills the canvas once.
     await client.Network.setBypassServiceWorker({ bypass: true });
-    await loads('web_load_ms');
+    for (let i = 0; i < LOADS; ++i) {
+      await load('web_load_ms', `${site.url}?web_load_ms=${i}`);
+      await load('web_floor_load_ms', `${probe.url}floor_page.html?${i}`);
+    }
     await client.Network.setBypassServiceWorker({ bypass: false });
     await offline(true);
     await loads('web_load_offline_ms');

@@ -13,9 +13,10 @@ xvfb-run -a -s "-screen 0 1400x800x24 -noreset" bash "$here/window.sh" "$build" 
 bash "$here/wayland.sh" "$build" >>"$results"
 bash "$here/replay_speed.sh" "$build" >>"$results"
 bash "$here/replay_day.sh" "$build" >>"$results"
+bash "$here/replay_snaps.sh" "$build" ${2:+"$2"} >>"$results"
 "$build/bench/fill_bench" >>"$results"
 if [ -n "${2:-}" ]; then
-  NODE_PATH=/usr/share/nodejs cmake --build "$2" --target browser_delay >/dev/null
+  NODE_PATH=/usr/share/nodejs cmake --build "$2" --target browser_delay floor_page >/dev/null
   node "$here/browser.js" "$2" >>"$results"
   node "$here/lighthouse.js" "$2" >>"$results"
 fi
@@ -25,6 +26,9 @@ fi
 
 # The median of the values reported under a name.
 value() { awk -v k="$1" '$1 == k { print $2 }' "$results" | sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'; }
+
+# The ratio of the medians of two names.
+ratio() { awk -v a="$(value "$1")" -v b="$(value "$2")" 'BEGIN { if (a != "" && b > 0) printf "%.2f", a / b }'; }
 
 # row LABEL VALUE [OP GOAL]: OP is one of <= < >= >; no OP, no goal.
 row() {
@@ -61,6 +65,14 @@ row "ending signal on the title screen to the game's end, worst (ms)" "$(value s
 row "replay speed (x real time)" "$(value replay_speedup)" ">=" 200
 row "replay: a day of the menu waiting (s)" "$(value replay_idle_day_s)"
 row "replay: a day of screens drawn every 172 ms (s)" "$(value replay_drawing_day_s)"
+# The drawn day against the idle one, the clock's own cost: 27 on the code before the text's boxes
+# were kept, so the goal is a third of that.
+row "replay: the drawn day over the idle day (x)" "$(ratio replay_drawing_day_s replay_idle_day_s)" "<=" 9
+row "replay: snapshots a second of CPU" "$(value replay_snaps_per_cpu_s)" ">=" 100
+row "replay: time per snapshot (ms)" "$(value replay_snap_ms)"
+if [ -n "${2:-}" ]; then
+  row "replay under node: time per snapshot (ms)" "$(value node_replay_snap_ms)"
+fi
 row "full-screen fills a second, black" "$(value fill_black_per_s)"
 row "full-screen fills a second, yellow" "$(value fill_colour_per_s)"
 row "memsets of the same bytes a second" "$(value memset_per_s)"
@@ -87,6 +99,8 @@ row "X11: exec to the title's text, median (ms)" "$(value x11_title_ms)"
 row "Wayland: exec to the title's text, median (ms)" "$(value wayland_title_ms)" "<=" "$(value x11_title_ms)"
 if [ -n "${2:-}" ]; then
   row "page load to the title picture, median (ms)" "$(value web_load_ms)" "<=" 300
+  row "a page that fills the canvas once, to its picture (ms)" "$(value web_floor_load_ms)"
+  row "page's first picture over the floor's (x)" "$(ratio web_load_ms web_floor_load_ms)" "<=" 1.8
   row "page load to the title offline, cached (ms)" "$(value web_load_offline_ms)" "<=" 200
   row "first visit transfer, brotli, with the cache (KB)" "$(value web_transfer_kb)" "<=" 160
   row "first visit transfer, gzip, with the cache (KB)" "$(value web_transfer_gzip_kb)" "<=" 160

@@ -101,3 +101,11 @@ target_link_options(browser_delay PRIVATE
   -sENVIRONMENT=web -sASYNCIFY -sASYNCIFY_IMPORTS=['hanoi_web_sleep'] --js-library ${WEB_LIBRARY})
 set_target_properties(browser_delay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
 configure_file(bench/browser_delay.html ${PROJECT_BINARY_DIR}/bench/browser_delay.html COPYONLY)
+
+# The floor of the page's first picture (bench/browser.js): a program that fills the canvas once.
+add_executable(floor_page EXCLUDE_FROM_ALL bench/floor_page.cpp)
+target_link_libraries(floor_page PRIVATE bgi_core bgi_typeface bgi_window)
+target_link_options(floor_page PRIVATE
+  -sENVIRONMENT=web -sASYNCIFY -sASYNCIFY_IMPORTS=['hanoi_web_sleep'] --js-library ${WEB_LIBRARY})
+set_target_properties(floor_page PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+configure_file(bench/floor_page.html ${PROJECT_BINARY_DIR}/bench/floor_page.html COPYONLY)

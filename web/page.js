@@ -60,20 +60,40 @@
     this.message = message;
   }
 
-  // A file of the game, as this build has it: the size, and the digest where the page may compute
-  // one (a secure context).
-  function load(name) {
+  // A file's body as this build has it: the size, and the digest where the page may compute one
+  // (a secure context).
+  function check(name, body) {
+    if (body.byteLength !== files[name].size)
+      throw new Broken(name + ' has ' + body.byteLength + ' bytes, not ' + files[name].size);
+    if (!window.crypto || !crypto.subtle) return body;
+    return crypto.subtle.digest('SHA-256', body).then(function (digest) {
+      if (hex(digest) !== files[name].sha256) throw new Broken(name + ' is damaged');
+      return body;
+    });
+  }
+
+  function fetched(name) {
     return fetch(name + '?v=' + build).then(function (response) {
       if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
-      return response.arrayBuffer();
-    }).then(function (body) {
-      if (body.byteLength !== files[name].size)
-        throw new Broken(name + ' has ' + body.byteLength + ' bytes, not ' + files[name].size);
-      if (!window.crypto || !crypto.subtle) return body;
-      return crypto.subtle.digest('SHA-256', body).then(function (digest) {
-        if (hex(digest) !== files[name].sha256) throw new Broken(name + ' is damaged');
-        return body;
-      });
+      return response;
+    });
+  }
+
+  // A file of the game, checked.
+  function load(name) {
+    return fetched(name).then(function (response) { return response.arrayBuffer(); }).then(function (body) {
+      return check(name, body);
+    });
+  }
+
+  // hanoi.wasm, checked, and compiled while it downloads where the browser can (a copy without its
+  // type, as a cache may hold it, is compiled once checked): [body, module].
+  function loadWasm() {
+    return fetched('hanoi.wasm').then(function (response) {
+      var streamed = WebAssembly.compileStreaming ? WebAssembly.compileStreaming(response.clone()).catch(function () { return null; }) : null;
+      return Promise.all([response.arrayBuffer().then(function (body) { return check('hanoi.wasm', body); }), streamed]);
+    }).then(function (wasm) {
+      return wasm[1] ? wasm : Promise.all([wasm[0], WebAssembly.compile(wasm[0])]);
     });
   }
 
@@ -130,28 +150,38 @@
   }
 
   // The checked files, kept in this build's cache (where the page came from the network) for the
-  // service worker, which then fetches only the rest of the build.
+  // service worker, which then fetches only the rest of the build. All of them or none: once every
+  // copy has been tried, one that failed (the storage full) takes the cache with it.
   function keep(bodies) {
     if (!window.caches || !navigator.serviceWorker) return noOfflinePlay('no service worker here (HTTPS or localhost only)');
-    var kept = navigator.serviceWorker.controller ? Promise.resolve() : caches.open('hanoi-' + build).then(function (cache) {
-      return Promise.all(Object.keys(bodies).map(function (name) {
-        return cache.put(new URL(name, location.href), new Response(bodies[name]));
-      }));
+    var name = 'hanoi-' + build;
+    var kept = navigator.serviceWorker.controller ? Promise.resolve() : caches.open(name).then(function (cache) {
+      var failure = null;
+      return Promise.all(Object.keys(bodies).map(function (file) {
+        return cache.put(new URL(file, location.href), new Response(bodies[file])).catch(function (error) { failure = failure || error; });
+      })).then(function () {
+        if (failure) return caches.delete(name).then(function () { throw failure; });
+      });
     });
     kept.then(function () { return navigator.serviceWorker.register('sw.js'); }).then(handOver).catch(noOfflinePlay);
   }
 
   // The browser has checked the style against this build's digest; a style that did not apply
-  // (its file missing or of another build) leaves the game unstarted.
-  var style = document.querySelector('link[rel=stylesheet]');
-  (style && style.sheet ? Promise.all(['hanoi.js', 'hanoi.wasm', 'hanoi.data'].map(load)) : Promise.reject(new Error('page.css did not apply'))).then(function (bodies) {
-    Module.wasmBinary = bodies[1];
+  // (its file missing, of another build or not to be had) leaves the game unstarted.
+  (window.hanoiStyled() ? Promise.all([load('hanoi.js'), loadWasm(), load('hanoi.data')]) : Promise.reject(new Error('page.css did not apply'))).then(function (bodies) {
+    var wasm = bodies[1];
+    Module.instantiateWasm = function (imports, receive) {
+      WebAssembly.instantiate(wasm[1], imports).then(function (instance) { receive(instance, wasm[1]); }, function (error) {
+        failed('hanoi.wasm did not start: ' + error);
+      });
+      return {};
+    };
     Module.getPreloadedPackage = function () { return bodies[2]; };
     var script = document.createElement('script');
     script.src = URL.createObjectURL(new Blob([bodies[0]], { type: 'text/javascript' }));
     script.onerror = function () { failed('hanoi.js did not run'); };
     document.body.appendChild(script);
-    keep({ 'hanoi.js': bodies[0], 'hanoi.wasm': bodies[1], 'hanoi.data': bodies[2] });
+    keep({ 'hanoi.js': bodies[0], 'hanoi.wasm': wasm[0], 'hanoi.data': bodies[2] });
   }).catch(function (error) { failed(error.message, error instanceof Broken); });
 
   // A script error before the game has started leaves it unable to start.

@@ -1,5 +1,6 @@
 // framebuffer.h: the picture of the drawing area in 0x00RRGGBB pixels, with the rectangle that
-// changed since the backend last presented it.
+// changed since the backend last presented it, and each row's span of drawn pixels over the colour
+// the picture was last cleared to, so that clearing it again writes only those.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +32,7 @@ class Framebuffer {
     void blend(int x, int y, uint32_t rgb, unsigned coverage) {
         if (x < 0 || y < 0 || x >= width_ || y >= height_ || coverage == 0)
             return;
+        widen(y, x, x + 1);
         uint32_t &p =
             pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
         if (coverage >= 255) {
@@ -45,6 +47,9 @@ class Framebuffer {
         }
         p = out;
     }
+    // Copies the pixels of from whose top-left is (from_x, from_y) into r (within the picture),
+    // and marks r as changed.
+    void paste(Rect r, const Framebuffer &from, int from_x, int from_y);
     // Adds r (clipped) to the changed rectangle.
     void mark(Rect r);
 
@@ -52,11 +57,28 @@ class Framebuffer {
     void clean() { dirty_ = Rect{}; }
 
   private:
+    // Pixels x0 <= x < x1 of a row.
+    struct Span {
+        int x0 = 0, x1 = 0;
+    };
     Rect clip(Rect r) const;
+    // Row y's span grows to hold x0..x1.
+    void widen(int y, int x0, int x1) {
+        Span &s = ink_[static_cast<std::size_t>(y)];
+        if (s.x0 >= s.x1) {
+            s = Span{x0, x1};
+        } else {
+            s.x0 = x0 < s.x0 ? x0 : s.x0;
+            s.x1 = x1 > s.x1 ? x1 : s.x1;
+        }
+    }
 
     int width_ = 0, height_ = 0;
     std::vector<uint32_t> pixels_;
     Rect dirty_;
+    // Every pixel of row y outside ink_[y] is ground_.
+    uint32_t ground_ = 0;
+    std::vector<Span> ink_;
 };
 
 // The picture the operations draw into (empty before initgraph).

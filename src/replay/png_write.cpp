@@ -36,15 +36,16 @@ void chunk(Bytes &out, const char (&type)[5], const Bytes &data) {
 // The PNG file of fb; false when memory runs out.
 bool encode(const bgi::Framebuffer &fb, Bytes &png) {
     const auto width = static_cast<std::size_t>(fb.width());
-    Bytes rows;
-    rows.reserve(static_cast<std::size_t>(fb.height()) * (1 + width * 3));
+    const std::size_t line = 1 + width * 3;
+    Bytes rows(static_cast<std::size_t>(fb.height()) * line);
     for (int y = 0; y < fb.height(); ++y) {
-        rows.push_back(0); // filter type None
+        std::uint8_t *out = &rows[static_cast<std::size_t>(y) * line];
+        *out++ = 0; // filter type None
         const std::uint32_t *pixels = fb.row(y);
-        for (std::size_t x = 0; x < width; ++x) {
-            rows.push_back(static_cast<std::uint8_t>(pixels[x] >> 16));
-            rows.push_back(static_cast<std::uint8_t>(pixels[x] >> 8));
-            rows.push_back(static_cast<std::uint8_t>(pixels[x]));
+        for (std::size_t x = 0; x < width; ++x, out += 3) {
+            out[0] = static_cast<std::uint8_t>(pixels[x] >> 16);
+            out[1] = static_cast<std::uint8_t>(pixels[x] >> 8);
+            out[2] = static_cast<std::uint8_t>(pixels[x]);
         }
     }
     Bytes stream;

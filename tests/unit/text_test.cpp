@@ -550,6 +550,44 @@ TEST(TextDraw, ClipsToThePicture) {
     }
 }
 
+// A font keeps each string's box per colour: drawn again, from what it kept, or after it emptied
+// what it kept to stay within its budget, a string shows what a font drawing it first shows.
+TEST(TextDraw, KeptBoxesDrawAsTheFirstDrawing) {
+    const std::unique_ptr<bgi::FontFace> face = bgi::open_typeface("Arial", "sans-serif");
+    ASSERT_NE(face, nullptr);
+    const bgi::CharSize cell = bgi::char_size(4, 7);
+    struct Case {
+        const char *str;
+        uint32_t rgb;
+        int x, y;
+    };
+    const Case cases[] = {
+        {"MENIU", kYellow, 900, 0},   {"MENIU", kBlue, 900, 0},      {"MENIU", kYellow, -30, 650},
+        {"MENIU", kYellow, 1250, 20}, {">> PLAY", kWhite, 335, 400}, {">> PLAYING", kWhite, 335, 400},
+    };
+    const auto drawn = [&](bgi::ScaledFont &font, const Case &c) {
+        bgi::Framebuffer fb = filled(1300, 700, kBackdrop);
+        font.draw(fb, c.x, c.y, c.str, c.rgb);
+        return std::vector<uint32_t>(fb.row(0), fb.row(0) + std::ptrdiff_t{1300} * 700);
+    };
+    bgi::ScaledFont kept(face.get(), cell);
+    // Enough strings of the same size to pass the budget of what one font keeps, several times.
+    std::vector<std::string> many;
+    for (int k = 0; k < 40; ++k)
+        many.push_back("Mutari minime: " + std::to_string(1000000 + k) + " din " + std::to_string(k));
+    for (int round = 0; round < 3; ++round) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(::testing::Message() << "round " << round << " \"" << c.str << "\" at " << c.x << ", " << c.y);
+            bgi::ScaledFont first(face.get(), cell);
+            EXPECT_TRUE(drawn(kept, c) == drawn(first, c));
+        }
+        for (const std::string &str : many) {
+            bgi::Framebuffer fb = filled(1300, 700, 0);
+            kept.draw(fb, 0, 0, str.c_str(), kYellow);
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 
 TEST(TextWithoutTypeface, PaintsCellWideBoxesOnly) {

@@ -1,7 +1,8 @@
 // scaled_font.cpp: glyph outlines are scaled from font units by separate horizontal and vertical
 // factors, so each (font, size) cell gets exactly its width and height, then rendered anti-aliased
 // once per byte. Pen positions are the rounded running sums of exact advances, the same for
-// measuring and drawing.
+// measuring and drawing. A string's box, painted once in a colour, is copied from then on: the game
+// draws the same few texts on every screen.
 #include "bgi/text/scaled_font.h"
 
 #include <algorithm>
@@ -66,10 +67,52 @@ TextBox ScaledFont::measure(const char *str) {
     return TextBox{static_cast<int>(std::min<int64_t>(pens_.back(), INT_MAX)), height_};
 }
 
-void ScaledFont::draw(Framebuffer &fb, int x, int y, const char *str, uint32_t rgb) {
+namespace {
+// Pixels of the boxes one font keeps: a screen's texts in one size, several times over.
+constexpr int64_t kDrawnBudget = int64_t{1} << 18;
+} // namespace
+
+const Framebuffer *ScaledFont::drawn(const char *str, uint32_t rgb) {
+    key_.assign(reinterpret_cast<const char *>(&rgb), sizeof rgb);
+    key_ += str;
+    const auto kept = drawn_.find(key_);
+    if (kept != drawn_.end())
+        return &kept->second;
     layout(str);
+    const int64_t area = pens_.back() * height_;
+    if (area <= 0 || area > kDrawnBudget)
+        return nullptr;
+    if (drawn_pixels_ + area > kDrawnBudget) {
+        drawn_.clear();
+        drawn_pixels_ = 0;
+    }
+    Framebuffer box;
+    box.reset(static_cast<int>(pens_.back()), height_);
+    paint(box, 0, 0, str, rgb);
+    drawn_pixels_ += area;
+    return &drawn_.emplace(key_, std::move(box)).first->second;
+}
+
+void ScaledFont::draw(Framebuffer &fb, int x, int y, const char *str, uint32_t rgb) {
+    const Framebuffer *box = drawn(str, rgb);
+    if (box == nullptr) {
+        layout(str);
+        paint(fb, x, y, str, rgb);
+        return;
+    }
     // The box clipped to the picture, in 64 bits: x plus the width may lie far outside int.
-    const int64_t left = x, top = y, right = left + pens_.back(), bottom = top + height_;
+    const int64_t left = x, top = y;
+    const int64_t cx0 = std::max<int64_t>(left, 0), cx1 = std::min<int64_t>(left + box->width(), fb.width());
+    const int64_t cy0 = std::max<int64_t>(top, 0), cy1 = std::min<int64_t>(top + box->height(), fb.height());
+    if (cx0 >= cx1 || cy0 >= cy1)
+        return;
+    fb.paste(Rect{static_cast<int>(cx0), static_cast<int>(cy0), static_cast<int>(cx1), static_cast<int>(cy1)}, *box,
+             static_cast<int>(cx0 - left), static_cast<int>(cy0 - top));
+}
+
+void ScaledFont::paint(Framebuffer &fb, int64_t left, int64_t top, const char *str, uint32_t rgb) const {
+    // The box clipped to the picture, in 64 bits.
+    const int64_t right = left + pens_.back(), bottom = top + height_;
     const int64_t cx0 = std::max<int64_t>(left, 0), cx1 = std::min<int64_t>(right, fb.width());
     const int64_t cy0 = std::max<int64_t>(top, 0), cy1 = std::min<int64_t>(bottom, fb.height());
     if (cx0 >= cx1 || cy0 >= cy1)

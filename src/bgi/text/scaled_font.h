@@ -1,17 +1,19 @@
 // scaled_font.h: one typeface at one cell of the font table, with its glyphs rendered once and
-// kept: measures and draws single-byte (Latin-1) strings in opaque boxes.
+// kept: measures and draws single-byte (Latin-1) strings in opaque boxes, each box drawn once per
+// colour and kept too.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "bgi/framebuffer.h"
 #include "bgi/text/font_face.h"
 #include "bgi/text/metrics.h"
 
 namespace bgi {
-
-class Framebuffer;
 
 // The classic average character width of face in font units: the advances of 'a'..'z' and the
 // space, weighted by English letter frequency per thousand.
@@ -37,12 +39,21 @@ class ScaledFont {
     const Glyph &glyph(unsigned char byte);
     // Pen offsets of each byte from the box's left edge; the last entry is the box width.
     void layout(const char *str);
+    // Paints the box of the string last laid out, as draw says, glyph by glyph.
+    void paint(Framebuffer &fb, int64_t left, int64_t top, const char *str, uint32_t rgb) const;
+    // The box of str in rgb as paint leaves it, from the kept boxes or painted now and kept; null for
+    // a box too large to keep.
+    const Framebuffer *drawn(const char *str, uint32_t rgb);
 
     const FontFace *face_;
     double x_scale_ = 0, y_scale_ = 0; // pixels per font unit
     int ascent_ = 0, height_ = 0;
     std::array<Glyph, 256> glyphs_;
     std::vector<int64_t> pens_;
+    // The boxes drawn, by colour and string; emptied when they would hold more than a budget.
+    std::unordered_map<std::string, Framebuffer> drawn_;
+    int64_t drawn_pixels_ = 0;
+    std::string key_;
 };
 
 } // namespace bgi

@@ -13,8 +13,6 @@ mergeInto(LibraryManager.library, {
     waking: false,    // a wake-up task is on its way
     channel: null,
     context: null,
-    image: null,      // the canvas's picture, 0xAABBGGRR words over image.data
-    words: null,
     failed: false,    // the last show failed: the next one puts the whole picture
     presented: false,
     ended: false,     // after closegraph the page's events are the page's alone
@@ -69,13 +67,11 @@ mergeInto(LibraryManager.library, {
       if (Math.abs(width - HanoiWeb.width) > 1 || Math.abs(height - HanoiWeb.height) > 1) HanoiWeb.resized(width, height);
     },
 
-    // The backing store of width x height, and a picture of that size to put on it.
+    // The backing store of width x height, opaque black.
     size: function (width, height) {
       var canvas = Module.canvas;
       canvas.width = width;
       canvas.height = height;
-      HanoiWeb.image = HanoiWeb.context.createImageData(width, height);
-      HanoiWeb.words = new Uint32Array(HanoiWeb.image.data.buffer);
     },
 
     // The box's size from the browser's layout: its device pixels as the browser counts them where
@@ -182,18 +178,12 @@ mergeInto(LibraryManager.library, {
   },
 
   hanoi_web_show__deps: ['$HanoiWeb'],
-  hanoi_web_show: function (pixels, pitch, x, y, width, height) {
-    var words = HanoiWeb.words, source = HEAPU32, base = pixels >> 2, stride = HanoiWeb.image.width;
-    for (var row = y; row < y + height; ++row) {
-      var from = base + row * pitch, to = row * stride;
-      for (var column = x; column < x + width; ++column) {
-        var rgb = source[from + column]; // 0x00RRGGBB
-        words[to + column] = 0xff000000 | (rgb & 0xff) << 16 | rgb & 0xff00 | rgb >> 16 & 0xff;
-      }
-    }
+  // The picture is the program's memory itself, seen as the canvas's image: nothing is copied here.
+  hanoi_web_show: function (rgba, canvasWidth, canvasHeight, x, y, width, height) {
+    var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, canvasWidth * canvasHeight * 4), canvasWidth, canvasHeight);
     try {
-      if (HanoiWeb.failed) HanoiWeb.context.putImageData(HanoiWeb.image, 0, 0);
-      else HanoiWeb.context.putImageData(HanoiWeb.image, 0, 0, x, y, width, height);
+      if (HanoiWeb.failed) HanoiWeb.context.putImageData(image, 0, 0);
+      else HanoiWeb.context.putImageData(image, 0, 0, x, y, width, height);
       HanoiWeb.failed = false;
     } catch (e) {
       if (!HanoiWeb.failed) err('hanoi: cannot show the picture: ' + e);

@@ -1,8 +1,9 @@
 // web/window.cpp: the backend for a web page's canvas. The game's blocking loop runs under
 // ASYNCIFY: its waits sleep on the browser's timers, which hands the page its event loop
 // (painting, input) meanwhile, and any queued DOM event ends a sleep. The canvas's pixels live
-// here, in the program's memory, at the canvas's size in device pixels; the page's side (the
-// canvas, the DOM's events, the sleep itself) is library.js.
+// here, in the program's memory, at the canvas's size in device pixels, with their copy in the
+// canvas's own byte order (RGBA) that the page puts on it as it lies; the page's side (the canvas,
+// the DOM's events, the sleep itself) is library.js.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -21,8 +22,8 @@ int hanoi_web_open(int32_t *size);
 int hanoi_web_next_event(int32_t *event);
 // Sleeps until an event is queued or ms milliseconds have passed.
 void hanoi_web_sleep(double ms);
-// Puts the rectangle of pixels (0x00RRGGBB, pitch pixels a row) at (x, y) on the canvas.
-void hanoi_web_show(const uint32_t *pixels, int pitch, int x, int y, int width, int height);
+// Puts the rectangle at (x, y) of the picture (RGBA bytes, canvas_width x canvas_height) on the canvas.
+void hanoi_web_show(const uint32_t *rgba, int canvas_width, int canvas_height, int x, int y, int width, int height);
 // Tells the page what the game now waits for: a delay of delay_ms, or (-1) the player.
 void hanoi_web_waiting(int delay_ms);
 void hanoi_web_close();
@@ -35,6 +36,8 @@ enum EventKind : int32_t { kButton = 0, kKey = 1, kResize = 2, kExposed = 3 };
 
 struct Page {
     std::vector<uint32_t> pixels; // the canvas, width x height
+    std::vector<uint32_t> rgba;   // as the canvas holds them: 0xAABBGGRR words, alpha opaque
+    bool opening = false;         // the canvas is black from its start: the first black picture is not put
     int width = 0, height = 0;
     int64_t announced_deadline = -1; // the delay the page was last told of
     uint64_t last_ticks = 0;         // the clock's latest reading
@@ -59,6 +62,7 @@ void resize(int width, int height) {
     page.width = width;
     page.height = height;
     page.pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    page.rgba.assign(page.pixels.size(), 0xFF000000U);
     report_resized(width, height);
 }
 
@@ -68,7 +72,9 @@ void open(int /*width*/, int /*height*/) {
     int32_t size[2] = {1, 1};
     if (hanoi_web_open(size) == 0)
         report_open_failed("the page has no canvas to draw on");
+    page.opening = true;
     resize(size[0], size[1]);
+    page.opening = false;
 }
 
 // performance.now(), in microseconds.
@@ -128,7 +134,20 @@ void wait_until(int64_t deadline_us) {
 
 Canvas canvas() { return Canvas{page.pixels.data(), static_cast<std::size_t>(page.width), page.width, page.height}; }
 
-void show(Rect r) { hanoi_web_show(page.pixels.data(), page.width, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0); }
+void show(Rect r) {
+    if (page.opening)
+        return;
+    const auto width = static_cast<std::size_t>(page.width);
+    for (int y = r.y0; y < r.y1; ++y) {
+        const uint32_t *from = &page.pixels[static_cast<std::size_t>(y) * width];
+        uint32_t *to = &page.rgba[static_cast<std::size_t>(y) * width];
+        for (int x = r.x0; x < r.x1; ++x) {
+            const uint32_t rgb = from[x];
+            to[x] = 0xFF000000U | (rgb & 0xFFU) << 16 | (rgb & 0xFF00U) | (rgb >> 16 & 0xFFU);
+        }
+    }
+    hanoi_web_show(page.rgba.data(), page.width, page.height, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+}
 
 void close() { hanoi_web_close(); }
 
