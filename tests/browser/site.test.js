@@ -273,6 +273,7 @@ const FAILING = [
   { name: 'a damaged cached index.html', cached: (page) => page.eval(damage('index.html')) },
   { name: 'a damaged cached page.js', cached: (page) => page.eval(damage('page.js')) },
   { name: 'a damaged cached page.css', cached: (page) => page.eval(damage('page.css')) },
+  { name: 'a damaged cached progress.js', cached: (page) => page.eval(damage('progress.js')) },
   { name: 'a damaged cached hanoi.data', cached: (page) => page.eval(damage('hanoi.data')) },
   { name: 'a navigation tagged with another build, offline', expected: [/ERR_INTERNET_DISCONNECTED/],
     cached: async (page, site) => {
@@ -318,7 +319,7 @@ for (const c of FAILING) {
         await controlled(page);
         await until(page.client, `${keptBuild}.then((kept) => kept.keys.length === 1 && kept.workers === 1)`, 'the build to be kept again');
         assert.strictEqual(await page.eval(`caches.open('hanoi-${build}').then(async (cache) =>
-          (await Promise.all(['index.html', 'page.js', 'page.css', 'hanoi.data'].map((name) => cache.match(new URL(name, location.href)))))
+          (await Promise.all(['index.html', 'page.js', 'progress.js', 'page.css', 'hanoi.data'].map((name) => cache.match(new URL(name, location.href)))))
             .every((copy) => copy))`), true);
       });
     } finally {
