@@ -28,15 +28,11 @@ struct Run {
     std::string *sink = nullptr;
 };
 
-// Built on first use: hanoi-replay starts its run before the program's static objects exist.
-Run &the_run() {
-    static Run run;
-    return run;
-}
+Run the_run;
 
 // Ends the program with status, after one line on stderr.
 [[noreturn]] void end_run(int status, const std::string &line) {
-    the_run().ended = true;
+    the_run.ended = true;
     std::fprintf(stderr, "hanoi-replay: %s\n", line.c_str());
     std::exit(status);
 }
@@ -46,7 +42,7 @@ Run &the_run() {
 }
 
 void take_snaps_until(int64_t time) {
-    Run &r = the_run();
+    Run &r = the_run;
     while (r.next_snap < r.snaps.size() && r.snaps[r.next_snap].time <= time) {
         const Snap &snap = r.snaps[r.next_snap++];
         std::string reason;
@@ -60,7 +56,7 @@ void take_snaps_until(int64_t time) {
 // held against the log again once it is open, before the game's first step: one that names it ends
 // the run as the reader refuses it (the trace then holds the calls of the game's first moment).
 void check_names_against_the_log() {
-    Run &r = the_run();
+    Run &r = the_run;
     r.log_checked = true;
     for (std::size_t i = r.next_snap; i < r.snaps.size(); ++i)
         if (snapshot_file::same_file(r.snaps[i].file, kMoveLogFile))
@@ -69,7 +65,7 @@ void check_names_against_the_log() {
 
 // The clock is about to reach time: the pictures due by then are taken; at the limit the run stops.
 void on_clock(int64_t time) {
-    Run &r = the_run();
+    Run &r = the_run;
     if (!r.log_checked && fout.is_open())
         check_names_against_the_log();
     if (time >= r.limit) {
@@ -82,7 +78,7 @@ void on_clock(int64_t time) {
 }
 
 void trace_line(const char *line) {
-    if (std::string *sink = the_run().sink) {
+    if (std::string *sink = the_run.sink) {
         *sink += line;
         *sink += '\n';
     } else if (std::fputs(line, stdout) == EOF || std::fputc('\n', stdout) == EOF) {
@@ -93,7 +89,7 @@ void trace_line(const char *line) {
 // At exit: the trace written out whole; a snapshot whose time never came means the game ended
 // before the script expected.
 void check_at_exit() {
-    Run &r = the_run();
+    Run &r = the_run;
     if (r.ended)
         return;
     if (r.sink == nullptr && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
@@ -113,7 +109,7 @@ void check_at_exit() {
 
 void start(Script script, std::string *trace_sink) {
     static bool exit_check_registered = false;
-    Run &r = the_run(); // exists before the exit check is registered, so it outlives that check
+    Run &r = the_run; // constructed before the exit check is registered, so it outlives that check
     if (!exit_check_registered) {
         std::atexit(check_at_exit);
         exit_check_registered = true;
@@ -128,7 +124,7 @@ void start(Script script, std::string *trace_sink) {
 }
 
 std::vector<std::string> unreached_snaps() {
-    const Run &r = the_run();
+    const Run &r = the_run;
     std::vector<std::string> files;
     for (size_t i = r.next_snap; i < r.snaps.size(); ++i)
         files.push_back(r.snaps[i].file);

@@ -29,14 +29,6 @@ namespace {
 // How long the picture must stay unchanged before the buffer not shown gives its pages back.
 constexpr int64_t kSettledUs = 500000;
 
-Rect unite(Rect a, Rect b) {
-    if (a.empty())
-        return b;
-    if (b.empty())
-        return a;
-    return Rect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-}
-
 // Copies into a buffer the compositor has released what it lacks of the picture shown last.
 void catch_up(Buffer &b) {
     const Buffer &shown = state.buffers[state.front];
@@ -177,7 +169,7 @@ bool buffers_show(Rect r) {
     wl_surface_commit(state.surface);
     b.busy = true;
     b.stale = Rect{};
-    other.stale = unite(other.stale, r);
+    other.stale = other.stale.united(r);
     state.front = state.drawn;
     state.rest_from_us = now_us();
     if (wl_display_flush(state.display) < 0 && errno != EAGAIN)

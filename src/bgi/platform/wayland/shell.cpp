@@ -16,7 +16,6 @@
 namespace bgi::platform::wayland {
 namespace {
 
-constexpr const char *kTitle = "Windows BGI";
 constexpr const char *kAppId = "hanoi";
 
 void push_closed() { state.events.push_back(Event{Event::Close}); }
@@ -62,7 +61,7 @@ bool open_xdg(int min_width, int min_height) {
     xdg_surface_add_listener(state.shell_surface, &surface_listener, nullptr);
     state.toplevel = xdg_surface_get_toplevel(state.shell_surface);
     xdg_toplevel_add_listener(state.toplevel, &toplevel_listener, nullptr);
-    xdg_toplevel_set_title(state.toplevel, kTitle);
+    xdg_toplevel_set_title(state.toplevel, kWindowTitle);
     xdg_toplevel_set_app_id(state.toplevel, kAppId);
     xdg_toplevel_set_min_size(state.toplevel, min_width, min_height);
     if (state.decoration_manager != nullptr) {
@@ -126,7 +125,7 @@ bool open_libdecor(int min_width, int min_height) {
     state.frame = libdecor_decorate(state.decor, state.surface, &frame_interface, nullptr);
     if (state.frame == nullptr)
         return fail("libdecor cannot draw the window's frame");
-    libdecor_frame_set_title(state.frame, kTitle);
+    libdecor_frame_set_title(state.frame, kWindowTitle);
     libdecor_frame_set_app_id(state.frame, kAppId);
     libdecor_frame_set_min_content_size(state.frame, min_width, min_height);
     libdecor_frame_map(state.frame);

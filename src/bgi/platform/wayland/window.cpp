@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bgi/graphics.h"
 #include "bgi/platform/posix/ending_signals.h"
 #include "bgi/platform/wayland/wayland.h"
 
@@ -338,7 +339,7 @@ void pump() {
         report_closed();
     if (state.lost) {
         // As an X11 window's game ends when its display goes away: status 1, the log complete.
-        std::fprintf(stderr, "hanoi: the connection to the Wayland compositor was lost\n");
+        std::fprintf(stderr, "%s: the connection to the Wayland compositor was lost\n", program_name());
         close();
         std::exit(1);
     }
@@ -405,5 +406,7 @@ void close() {
     if (state.display != nullptr)
         disconnect();
 }
+
+const DesktopWindow window{open, pump, wait_event, wait_until, canvas, show, close};
 
 } // namespace bgi::platform::wayland
