@@ -87,11 +87,13 @@ add_custom_target(web_site ALL DEPENDS ${WEB_SITE}/index.html ${WEB_SITE}/sw.js)
 
 # node: no fetch of a separate .wasm (which node 18 and later cannot do from a path), the working
 # directory's files for test.out and the snapshots, exit statuses that reach the shell, and node's
-# zlib for the snapshots.
+# zlib and file calls for the snapshots.
 set(REPLAY_ZLIB_LIBRARY ${PROJECT_SOURCE_DIR}/src/replay/zlib_node.js)
+set(REPLAY_FILES_LIBRARY ${PROJECT_SOURCE_DIR}/src/os/web/snapshot_node.js)
 target_link_options(hanoi-replay PRIVATE
-  -sENVIRONMENT=node -sSINGLE_FILE -sNODERAWFS -sEXIT_RUNTIME -sALLOW_MEMORY_GROWTH --js-library ${REPLAY_ZLIB_LIBRARY})
-set_property(TARGET hanoi-replay APPEND PROPERTY LINK_DEPENDS ${REPLAY_ZLIB_LIBRARY})
+  -sENVIRONMENT=node -sSINGLE_FILE -sNODERAWFS -sEXIT_RUNTIME -sALLOW_MEMORY_GROWTH
+  "SHELL:--js-library ${REPLAY_ZLIB_LIBRARY}" "SHELL:--js-library ${REPLAY_FILES_LIBRARY}")
+set_property(TARGET hanoi-replay APPEND PROPERTY LINK_DEPENDS ${REPLAY_ZLIB_LIBRARY} ${REPLAY_FILES_LIBRARY})
 
 # The browser benchmark's delay probe (bench/browser.js, `make bench`), a page of its own.
 add_executable(browser_delay EXCLUDE_FROM_ALL bench/delay_bench.cpp)

@@ -13,6 +13,7 @@
 #include "entry/entry.h"
 #include "game/move_log.h"
 #include "os/replay_host.h"
+#include "os/system_messages.h"
 #include "replay/script.h"
 #include "replay/session.h"
 
@@ -63,7 +64,7 @@ int main(int argc, char **argv) { // NOLINT(bugprone-exception-escape)
             errno = 0;
             if (std::fputs(kUsage, stdout) == EOF || std::fflush(stdout) != 0 || std::ferror(stdout)) {
                 std::fprintf(stderr, "hanoi-replay: cannot write the usage: %s\n",
-                             std::strerror(errno != 0 ? errno : EIO));
+                             system_message(errno != 0 ? errno : EIO));
                 std::exit(replay::kTraceFailed);
             }
             std::exit(0);
@@ -73,9 +74,9 @@ int main(int argc, char **argv) { // NOLINT(bugprone-exception-escape)
             std::exit(2);
         }
         if (!streams.input)
-            refuse(std::string("cannot read the script: ") + std::strerror(EBADF));
+            refuse(std::string("cannot read the script: ") + system_message(EBADF));
         if (!streams.output) {
-            std::fprintf(stderr, "hanoi-replay: cannot write the trace: %s\n", std::strerror(EBADF));
+            std::fprintf(stderr, "hanoi-replay: cannot write the trace: %s\n", system_message(EBADF));
             std::exit(replay::kTraceFailed);
         }
         replay::Script script;

@@ -14,6 +14,7 @@
 #include "bgi/trace.h"
 #include "game/move_log.h"
 #include "os/snapshot_file.h"
+#include "os/system_messages.h"
 #include "replay/png_write.h"
 
 namespace replay {
@@ -38,7 +39,7 @@ Run the_run;
 }
 
 [[noreturn]] void trace_failed(int error) {
-    end_run(kTraceFailed, std::string("cannot write the trace: ") + std::strerror(error));
+    end_run(kTraceFailed, std::string("cannot write the trace: ") + system_message(error));
 }
 
 void take_snaps_until(int64_t time) {
@@ -93,7 +94,7 @@ void check_at_exit() {
     if (r.ended)
         return;
     if (r.sink == nullptr && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
-        std::fprintf(stderr, "hanoi-replay: cannot write the trace: %s\n", std::strerror(errno != 0 ? errno : EIO));
+        std::fprintf(stderr, "hanoi-replay: cannot write the trace: %s\n", system_message(errno != 0 ? errno : EIO));
         std::_Exit(kTraceFailed); // exit is under way: it may not be called again
     }
     const std::vector<std::string> missed = unreached_snaps();
