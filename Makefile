@@ -11,11 +11,17 @@ WEB_BUILD ?= build-web
 PORT ?= 8000
 WINDOWS_BUILD ?= build-windows
 JOBS ?= $(shell nproc)
+# Most window, page and wine tests wait (on the game's timed screens, a browser, a compositor): a
+# few more of them at once than there are cores.
+TEST_JOBS ?= $(shell echo $$(($(JOBS) + 3)))
 PREFIX ?= /usr/local
 DESTDIR ?=
-# Every build: compiler warnings are errors, and CMake prints no progress lines (only what goes
+# A user's build shows compiler warnings; the project's own checks stop on them (set for a target,
+# the value holds for every build it depends on). CMake prints no progress lines (only what goes
 # wrong, and the game).
-CMAKE_FLAGS = -DHANOI_WERROR=ON -DCMAKE_RULE_MESSAGES=OFF -DCMAKE_TARGET_MESSAGES=OFF
+WARNINGS_AS_ERRORS = OFF
+test lint test-install test-fresh bench soak fuzz: WARNINGS_AS_ERRORS = ON
+CMAKE_FLAGS = -DCMAKE_COMPILE_WARNING_AS_ERROR=$(WARNINGS_AS_ERRORS) -DCMAKE_RULE_MESSAGES=OFF -DCMAKE_TARGET_MESSAGES=OFF
 
 .PHONY: all deps deps-run configure configure-all build build-all asan web serve windows run test test-install test-fresh bench soak fuzz screenshots install package format lint clean
 
@@ -79,19 +85,22 @@ run: build
 test: build-all asan web windows tests/browser/node_modules/.package-lock.json
 	@cmake -S . -B $(BUILD) -DHANOI_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE install
+	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS) -LE install
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE 'window|web|install'
-	cd $(WINDOWS_BUILD) && ctest --output-on-failure
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
 
 test-install: build-all
 	@[ "$$(id -u)" -eq 0 ] || { echo "make test-install installs the package system-wide: run it as root"; exit 1; }
 	cd $(BUILD) && ctest --output-on-failure -L install
 
-# The README's set-up on pristine Debian 12 roots (mmdebstrap), each route as a newcomer runs it; as
-# root. The replay tool built here draws the menu every root's build must match.
+# The README's set-up on pristine roots of Debian $(DEBIAN) (12 or 13; mmdebstrap), each route as a
+# newcomer runs it (ROUTES, or the release's own); as root. The replay tool built here draws the
+# menu every root's build must match.
+DEBIAN ?= 12
+ROUTES ?=
 test-fresh: deps build
 	@[ "$$(id -u)" -eq 0 ] || { echo "make test-fresh builds Debian roots: run it as root"; exit 1; }
-	@bash scripts/test-fresh.sh $(BUILD)
+	@bash scripts/test-fresh.sh $(BUILD) $(DEBIAN) $(ROUTES)
 
 soak: asan
 	bash tests/monkey/soak.sh $(ASAN_BUILD)
@@ -103,7 +112,7 @@ screenshots: deps build
 	bash scripts/screenshots.sh $(BUILD)
 
 bench: configure-all web windows tests/browser/node_modules/.package-lock.json
-	@cmake --build $(BUILD) -j $(JOBS) --target hanoi hanoi-replay delay_bench spin present_probe click_latency png_probe wait_probe fill_bench
+	@cmake --build $(BUILD) -j $(JOBS) --target hanoi hanoi-replay delay_bench spin present_probe click_latency png_probe wait_probe fill_bench x11_floor wayland_floor
 	bash bench/run.sh $(BUILD) $(WEB_BUILD) $(WINDOWS_BUILD)
 
 # Under a umask of 022, so that the directories installed or packaged are readable by everyone.

@@ -1,11 +1,13 @@
 // present_probe.cpp: preloaded into hanoi by the start-up and click-latency benchmarks. At the first
 // presentation of the window (at every one with HANOI_PROBE_ALL set) it writes the wall-clock time
-// in nanoseconds as a line of the file named by HANOI_PROBE_OUT. With HANOI_PROBE_COLOUR=RRGGBB,
-// only at the first presentation whose changed rectangle shows a pixel of that colour (the title's
-// text, not the black window before it). On X11 a presentation is an update of SDL's window
-// surface; on Wayland a commit of a surface whose buffer is one of the window's (a shared-memory
-// buffer at least as wide as the drawing area's quarter, unlike the pointer's). Every Wayland
-// request passes through wl_proxy_marshal_array_flags, also from within libwayland.
+// in nanoseconds as a line of the file named by HANOI_PROBE_OUT: on Wayland the time of the commit
+// request, on X11 the time SDL's update returned, either before the probe reads any pixel. With
+// HANOI_PROBE_COLOUR=RRGGBB, only at the first presentation whose changed rectangle shows a pixel
+// of that colour (the title's text, not the black window before it). On X11 a presentation is an
+// update of SDL's window surface; on Wayland a commit of a surface whose buffer is one of the
+// window's (a shared-memory buffer at least as wide as the drawing area's quarter, unlike the
+// pointer's). Every Wayland request passes through wl_proxy_marshal_array_flags, also from within
+// libwayland.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <sys/mman.h>
@@ -40,17 +42,23 @@ bool shows_colour(const uint32_t *pixels, long pitch, long x, long y, long w, lo
     return false;
 }
 
-void stamp() {
+long long realtime_ns() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// Writes the time of a presentation, taken before the probe looked at its pixels: the looking is
+// the probe's cost, not the program's.
+void stamp(long long when) {
     static bool done = false;
     static const bool every = std::getenv("HANOI_PROBE_ALL") != nullptr;
     if (done && !every)
         return;
     done = true;
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
     const char *path = std::getenv("HANOI_PROBE_OUT");
     if (std::FILE *out = path ? std::fopen(path, "a") : nullptr) {
-        std::fprintf(out, "%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        std::fprintf(out, "%lld\n", when);
         std::fclose(out);
     }
 }
@@ -96,6 +104,7 @@ extern "C" wl_proxy *wl_proxy_marshal_array_flags(wl_proxy *proxy, uint32_t opco
         next<wl_proxy *(*)(wl_proxy *, uint32_t, const wl_interface *, uint32_t, uint32_t, wl_argument *)>(
             "wl_proxy_marshal_array_flags");
     // A request may destroy its proxy: everything about it is read first.
+    const long long when = realtime_ns();
     const bool surface = is(proxy, "wl_surface"), pool = is(proxy, "wl_shm_pool");
     const char *mapped = nullptr;
     if (colour() >= 0 && is(proxy, "wl_shm") && opcode == kCreatePool) {
@@ -123,13 +132,17 @@ extern "C" wl_proxy *wl_proxy_marshal_array_flags(wl_proxy *proxy, uint32_t opco
                    args[3].i, args[4].i / 4};
     }
     if (commit)
-        stamp();
+        stamp(when);
     return result;
 }
 
 // Whether the window's surface shows the colour awaited in rect (all of it when null).
 bool shows_colour(SDL_Window *window, const SDL_Rect *rect) {
-    SDL_Surface *s = colour() >= 0 ? SDL_GetWindowSurface(window) : nullptr;
+    // Looked up, not linked: the game loads SDL only for its X11 window, and with its symbols bound
+    // at load time a game on Wayland would not start with the probe otherwise.
+    static auto get_surface =
+        reinterpret_cast<SDL_Surface *(*)(SDL_Window *)>(dlsym(RTLD_DEFAULT, "SDL_GetWindowSurface"));
+    SDL_Surface *s = colour() >= 0 && get_surface != nullptr ? get_surface(window) : nullptr;
     if (s == nullptr || s->format->BytesPerPixel != 4)
         return colour() < 0;
     const SDL_Rect all{0, 0, s->w, s->h};
@@ -140,18 +153,20 @@ bool shows_colour(SDL_Window *window, const SDL_Rect *rect) {
 extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window *window, const SDL_Rect *rects, int count) {
     static auto real = next<int (*)(SDL_Window *, const SDL_Rect *, int)>("SDL_UpdateWindowSurfaceRects");
     const int result = real(window, rects, count);
+    const long long when = realtime_ns();
     bool shown = false;
     for (int i = 0; i < count && !shown; ++i)
         shown = shows_colour(window, &rects[i]);
     if (shown)
-        stamp();
+        stamp(when);
     return result;
 }
 
 extern "C" int SDL_UpdateWindowSurface(SDL_Window *window) {
     static auto real = next<int (*)(SDL_Window *)>("SDL_UpdateWindowSurface");
     const int result = real(window);
+    const long long when = realtime_ns();
     if (shows_colour(window, nullptr))
-        stamp();
+        stamp(when);
     return result;
 }

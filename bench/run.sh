@@ -81,22 +81,37 @@ row "yellow fills against memset" "$(value fill_colour_share)" ">=" 0.5
 # Megabytes of a value in kB; a goal as a multiple of another value.
 mb() { awk -v v="$(value "$1")" 'BEGIN { if (v != "") printf "%.1f", v / 1024 }'; }
 times() { awk -v v="$2" -v f="$1" 'BEGIN { if (v != "") printf "%.2f", v * f }'; }
+# The median of one value over the median of another (its floor), as a ratio.
+over() { awk -v a="$(value "$1")" -v b="$(value "$2")" 'BEGIN { if (a != "" && b > 0) printf "%.2f", a / b }'; }
 row "Wayland: CPU while the menu waits (% of a core)" "$(value wayland_cpu_menu)" "<=" 0
 row "Wayland: wake-ups a second while the menu waits" "$(value wayland_wakeups_menu)" "<=" 1
 row "Wayland: click to screen, median (ms)" "$(value wayland_click_latency_median_ms)"
 row "Wayland: click to screen, p99 (ms)" "$(value wayland_click_latency_p99_ms)" "<=" 7.6
+row "Wayland floor: click to screen, p99 (ms)" "$(value wayland_floor_click_latency_p99_ms)"
+row "Wayland: click p99 over the floor's (x)" "$(over wayland_click_latency_p99_ms wayland_floor_click_latency_p99_ms)" "<=" 1.5
 row "Wayland: CPU while the menu waits at scale 2" "$(value wayland_cpu_menu_scale2)" "<=" 0
 row "Wayland: wake-ups a second, menu at scale 2" "$(value wayland_wakeups_menu_scale2)" "<=" 1
 row "Wayland: click to screen at scale 2, median (ms)" "$(value wayland_click_latency_scale2_median_ms)"
 row "Wayland: click to screen at scale 2, p99 (ms)" "$(value wayland_click_latency_scale2_p99_ms)" "<=" 7.6
+row "Wayland floor: click to screen, scale 2, p99 (ms)" "$(value wayland_floor_click_latency_scale2_p99_ms)"
+row "Wayland: click p99 over the floor's, scale 2 (x)" "$(over wayland_click_latency_scale2_p99_ms wayland_floor_click_latency_scale2_p99_ms)" "<=" 1.5
 row "Wayland: first click after 6 s idle, scale 2 (ms)" "$(value wayland_click_after_idle_scale2_ms)"
 row "X11: resident memory at the menu (MB)" "$(mb x11_rss_menu_kb)"
 row "Wayland: resident memory at the menu (MB)" "$(mb wayland_rss_menu_kb)" "<=" "$(times 1.2 "$(mb x11_rss_menu_kb)")"
 row "X11: resident memory at the menu at scale 2 (MB)" "$(mb x11_rss_menu_scale2_kb)"
 row "Wayland: resident memory at the menu, scale 2 (MB)" "$(mb wayland_rss_menu_scale2_kb)" "<=" "$(times 1.2 "$(mb x11_rss_menu_scale2_kb)")"
+row "X11: peak memory after the clicks (MB)" "$(mb x11_peak_rss_kb)"
+row "Wayland: peak memory after the clicks (MB)" "$(mb wayland_peak_rss_kb)"
+row "Wayland: peak memory over X11's (x)" "$(over wayland_peak_rss_kb x11_peak_rss_kb)" "<=" 1.2
+row "X11: peak memory at scale 2 (MB)" "$(mb x11_peak_rss_scale2_kb)"
 row "Wayland: peak memory at scale 2 (MB)" "$(mb wayland_peak_rss_scale2_kb)"
+row "Wayland: peak memory at scale 2 over X11's (x)" "$(over wayland_peak_rss_scale2_kb x11_peak_rss_scale2_kb)" "<=" 1.2
 row "X11: exec to the title's text, median (ms)" "$(value x11_title_ms)"
+row "X11 floor: exec to its picture, median (ms)" "$(value x11_floor_title_ms)"
+row "X11: start-up over its floor (x)" "$(over x11_title_ms x11_floor_title_ms)" "<=" 1.3
 row "Wayland: exec to the title's text, median (ms)" "$(value wayland_title_ms)" "<=" "$(value x11_title_ms)"
+row "Wayland floor: exec to its picture, median (ms)" "$(value wayland_floor_title_ms)"
+row "Wayland: start-up over its floor (x)" "$(over wayland_title_ms wayland_floor_title_ms)" "<=" 2
 if [ -n "${2:-}" ]; then
   row "page load to the title picture, median (ms)" "$(value web_load_ms)" "<=" 300
   row "a page that fills the canvas once, to its picture (ms)" "$(value web_floor_load_ms)"

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# wayland.sh BUILD: the Wayland window's measurements beside the X11 window's in the same run, in a
-# private sway session on its headless backend (tests/support/wayland_session.sh; as root, sway and
-# the game run as nobody) and Xvfb servers. Prints "name value" lines: on an output of scale 2 (the
-# window 2600 x 1400 pixels) and on one of scale 1, each in a game of its own, the menu's CPU use
-# and wake-ups, its resident memory, the click-to-screen latency and the peak memory (at scale 2
-# also the first click after 6 s unchanged); the X11 window's resident memory at the menu at
-# scale 1 and 2; and for both windows the time from exec to the title's text on the screen (its
-# first yellow pixel presented).
+# wayland.sh BUILD: the Wayland window's measurements beside the X11 window's and beside their
+# floors (bench/wayland_floor.cpp, bench/x11_floor.cpp) in the same run, in a private sway session
+# on its headless backend (tests/support/wayland_session.sh; as root, sway and the game run as
+# nobody) and Xvfb servers. Prints "name value" lines: on an output of scale 2 (the window 2600 x
+# 1400 pixels) and on one of scale 1, each in a game of its own, the menu's CPU use and wake-ups,
+# its resident memory, the click-to-screen latency (40 clicks) and the peak memory (at scale 2
+# also the first click after 6 s unchanged), and the Wayland floor's click-to-screen latency,
+# clicked the same way; the X11 window's resident memory at the menu and its peak after 20 clicks,
+# at scale 1 and 2; and for both windows and both floors the time from exec to the title's text on
+# the screen (the first yellow pixel presented), taken in turns.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -26,8 +28,8 @@ start_session 2800x1600@2 2800x1600@1
 
 # The game and the probe where the session's user may run them, the game's folder its own.
 mkdir "$work/bin"
-cp "$build/hanoi" "$build/bench/present_probe.so" "$work/bin"
-chmod 755 "$work/bin" "$work/bin/hanoi" "$work/bin/present_probe.so"
+cp "$build/hanoi" "$build/bench/present_probe.so" "$build/bench/wayland_floor" "$build/bench/x11_floor" "$work/bin"
+chmod 755 "$work/bin" "$work/bin"/*
 user_dir "$work/game"
 cd "$work/game"
 probe=$work/game/probe
@@ -74,7 +76,7 @@ measure_wayland_menu() {
     echo "wayland_wakeups_menu$suffix $wakeups"
     echo "wayland_rss_menu${suffix}_kb $(resident_kb "$game")"
     SWAYSOCK=$(compgen -G "$session_dir/run/sway-ipc.*.sock" | head -1) \
-        "$build/bench/click_latency" "$probe" 10 1 "$win_x" "$win_y" |
+        "$build/bench/click_latency" "$probe" 20 1 "$win_x" "$win_y" |
         awk -v s="$suffix" '{print "wayland_click_latency" s "_median_ms", $3; print "wayland_click_latency" s "_p99_ms", $5}'
     echo "wayland_peak_rss${suffix}_kb $(awk '/VmHWM/ {print $2}' "/proc/$game/status")"
     # The first click after the picture has stayed unchanged for 6 s (the window's second buffer
@@ -91,35 +93,67 @@ measure_wayland_menu() {
 measure_wayland_menu HEADLESS-1 _scale2
 measure_wayland_menu HEADLESS-2 ""
 
-# The X11 window's resident memory at the menu, on DISPLAY $1, as ROW_suffix.
+# The floor's click to screen on output NAME at buffer scale SCALE, clicked as the game is.
+measure_wayland_floor() {
+    local output=$1 scale=$2 suffix=$3
+    as_session_user swaymsg focus output "$output" >/dev/null
+    rm -f "$probe"
+    spawn_as_session_user HANOI_PROBE_OUT="$probe" HANOI_PROBE_ALL=1 LD_PRELOAD="$work/bin/present_probe.so" \
+        "$work/bin/wayland_floor" "$scale"
+    game=$spawned
+    for _ in $(seq 100); do [ -s "$probe" ] && break; sleep 0.05; done
+    sleep 0.5
+    read_window
+    SWAYSOCK=$(compgen -G "$session_dir/run/sway-ipc.*.sock" | head -1) \
+        "$build/bench/click_latency" "$probe" 20 1 "$win_x" "$win_y" |
+        awk -v s="$suffix" '{print "wayland_floor_click_latency" s "_median_ms", $3; print "wayland_floor_click_latency" s "_p99_ms", $5}'
+    stop_game
+}
+measure_wayland_floor HEADLESS-1 2 _scale2
+measure_wayland_floor HEADLESS-2 1 ""
+
+# The X11 window's resident memory at the menu, on DISPLAY $1 at scale $3, then its peak after the
+# clicks the Wayland window had, as ROW_suffix.
 measure_x11_menu() {
-    env -u WAYLAND_DISPLAY DISPLAY="$1" "$work/bin/hanoi" &
+    rm -f "$probe"
+    env -u WAYLAND_DISPLAY DISPLAY="$1" HANOI_PROBE_OUT="$probe" HANOI_PROBE_ALL=1 \
+        LD_PRELOAD="$work/bin/present_probe.so" "$work/bin/hanoi" &
     game=$!
     sleep 15.8
     echo "x11_rss_menu${2}_kb $(resident_kb "$game")"
+    DISPLAY=$1 "$build/bench/click_latency" "$probe" 10 "$3" >/dev/null
+    echo "x11_peak_rss${2}_kb $(awk '/VmHWM/ {print $2}' "/proc/$game/status")"
     stop_game
 }
-measure_x11_menu "$x11_display" ""
-measure_x11_menu "$x11_display_scale2" _scale2
+measure_x11_menu "$x11_display" "" 1
+measure_x11_menu "$x11_display_scale2" _scale2 2
 
-# Start-up: exec until the title's text is presented, the two windows in turn at scale 1; the first
-# run of each warms the caches.
+# Start-up: exec until the title's text is presented (the floors: their yellow picture), the two
+# windows and the two floors in turn at scale 1, in tenths of a millisecond; the first round warms
+# the caches.
 as_session_user swaymsg focus output HEADLESS-2 >/dev/null
 await_title() {
     for _ in $(seq 300); do [ -s "$probe" ] && break; sleep 0.01; done
     stop_game
-    [ "$run" -gt 1 ] && [ -s "$probe" ] && echo "$1 $((($(cat "$probe") - start) / 1000000))"
+    [ "$run" -gt 1 ] && [ -s "$probe" ] && awk -v k="$1" -v t="$(cat "$probe")" -v s="$start" 'BEGIN { printf "%s %.1f\n", k, (t - s) / 1e6 }'
     return 0
 }
-for run in 1 2 3 4 5 6; do
+# start_title PROGRAM ROW [X11]: one start of PROGRAM, on the X server at scale 1 given X11.
+start_title() {
     rm -f "$probe"
     start=$(date +%s%N)
-    spawn_as_session_user "${title[@]}" "$work/bin/hanoi"
-    game=$spawned
-    await_title wayland_title_ms
-    rm -f "$probe"
-    start=$(date +%s%N)
-    env -u WAYLAND_DISPLAY DISPLAY="$x11_display" "${title[@]}" "$work/bin/hanoi" &
-    game=$!
-    await_title x11_title_ms
+    if [ -n "${3:-}" ]; then
+        env -u WAYLAND_DISPLAY DISPLAY="$x11_display" "${title[@]}" "$work/bin/$1" &
+        game=$!
+    else
+        spawn_as_session_user "${title[@]}" "$work/bin/$1"
+        game=$spawned
+    fi
+    await_title "$2"
+}
+for run in $(seq 10); do
+    start_title hanoi wayland_title_ms
+    start_title wayland_floor wayland_floor_title_ms
+    start_title hanoi x11_title_ms x11
+    start_title x11_floor x11_floor_title_ms x11
 done

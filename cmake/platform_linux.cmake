@@ -4,11 +4,13 @@
 set(PLATFORM ${PROJECT_SOURCE_DIR}/src/bgi/platform)
 set(OS ${PROJECT_SOURCE_DIR}/src/os)
 
-# The typeface lookup through fontconfig; the move log's file, the snapshot files and the replay
-# tool's host through POSIX calls.
-pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+# The typeface lookup, through fontconfig where the known font files are missing (loaded then, with
+# dlopen: only its header is needed to build); the move log's file, the snapshot files and the
+# replay tool's host through POSIX calls.
+pkg_check_modules(FONTCONFIG REQUIRED fontconfig)
 add_library(bgi_typeface STATIC ${PLATFORM}/typeface/typeface_fontconfig.cpp ${PLATFORM}/typeface/known_fonts.cpp)
-target_link_libraries(bgi_typeface PUBLIC PkgConfig::FONTCONFIG PRIVATE bgi_internals)
+target_include_directories(bgi_typeface PRIVATE ${FONTCONFIG_INCLUDE_DIRS})
+target_link_libraries(bgi_typeface PUBLIC ${CMAKE_DL_LIBS} PRIVATE bgi_internals)
 add_library(os_log_file STATIC ${OS}/posix/log_file.cpp)
 target_link_libraries(os_log_file PRIVATE bgi_internals)
 
@@ -74,8 +76,15 @@ target_link_libraries(present_probe PRIVATE dl PkgConfig::WAYLAND)
 find_package(X11 REQUIRED)
 add_executable(click_latency EXCLUDE_FROM_ALL bench/click_latency.cpp)
 target_link_libraries(click_latency PRIVATE X11::X11 X11::Xtst)
+# The floors of the window benchmarks: an SDL2 program that fills its X11 window once, and a bare
+# libwayland-client one that shows one buffer and answers each click with a commit.
+add_executable(x11_floor EXCLUDE_FROM_ALL bench/x11_floor.cpp)
+target_link_libraries(x11_floor PRIVATE PkgConfig::SDL2)
+add_executable(wayland_floor EXCLUDE_FROM_ALL bench/wayland_floor.cpp ${WAYLAND_GENERATED}/xdg-shell.c)
+target_include_directories(wayland_floor PRIVATE ${WAYLAND_GENERATED})
+target_link_libraries(wayland_floor PRIVATE PkgConfig::WAYLAND)
 # fill_bench: the framebuffer's fill against memset, built with the flags of the game's own build.
 add_executable(fill_bench EXCLUDE_FROM_ALL bench/fill_bench.cpp)
 target_link_libraries(fill_bench PRIVATE bgi_core bgi_internals)
-set_target_properties(delay_bench spin present_probe click_latency fill_bench PROPERTIES
+set_target_properties(delay_bench spin present_probe click_latency fill_bench x11_floor wayland_floor PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)

@@ -12,16 +12,14 @@ if(MSVC)
 else()
   add_compile_options(-Wall -Wextra -Wpedantic)
 endif()
-# The Makefile's builds turn it on, so that any new warning stops them (and make lint).
-option(HANOI_WERROR "Treat compiler warnings as errors" OFF)
-if(HANOI_WERROR)
-  add_compile_options(-Werror)
-endif()
+# Warnings are shown, not fatal, unless CMAKE_COMPILE_WARNING_AS_ERROR is on (the Makefile turns
+# it on for the project's own checks: make test, make lint).
 # The JavaScript in EM_ASM bodies names its arguments $0, $1... and may take none: -Wpedantic's
-# warnings on those C++ extensions do not apply to it. The web build is optimized for size, across
+# warnings on those C++ extensions (under C++20's name in emscripten 3.1.69's clang) do not apply
+# to it. The web build is optimized for size, across
 # files at link time: a phone downloads it.
 if(EMSCRIPTEN)
-  add_compile_options(-Wno-dollar-in-identifier-extension -Wno-gnu-zero-variadic-macro-arguments)
+  add_compile_options(-Wno-dollar-in-identifier-extension -Wno-gnu-zero-variadic-macro-arguments -Wno-c++20-extensions)
   add_compile_options(-Oz -flto)
   add_link_options(-Oz -flto)
 endif()

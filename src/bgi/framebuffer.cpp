@@ -4,13 +4,17 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <new>
 
 namespace bgi {
 
 void Framebuffer::reset(int width, int height) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
-    pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
+    pixels_.reset(static_cast<uint32_t *>(
+        std::calloc(std::max<std::size_t>(1, static_cast<std::size_t>(width_) * height_), sizeof(uint32_t))));
+    if (pixels_ == nullptr)
+        throw std::bad_alloc();
     ground_ = 0;
     ink_.assign(static_cast<std::size_t>(height_), Span{});
     dirty_ = Rect{0, 0, width_, height_};

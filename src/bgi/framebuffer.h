@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace bgi {
@@ -85,8 +87,14 @@ class Framebuffer {
         }
     }
 
+    struct Free {
+        void operator()(uint32_t *pixels) const { std::free(pixels); }
+    };
+
     int width_ = 0, height_ = 0;
-    std::vector<uint32_t> pixels_;
+    // From calloc: a large picture's pages stay the system's zero pages until drawn, so that a new
+    // black picture costs nothing to make.
+    std::unique_ptr<uint32_t[], Free> pixels_;
     Rect dirty_;
     // Every pixel of row y outside ink_[y] is ground_.
     uint32_t ground_ = 0;

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# fallback_test.sh: with the game's typefaces missing, text falls back to whatever typeface there is;
-# with a fontconfig that knows no font, to the font files the game knows in the Debian font
-# directories; with no font file at all one line on stderr says so and the text boxes are still
-# painted: never a crash, never a changed trace. Runs hanoi-replay with a fontconfig configuration
-# of its own, and data directories (XDG_DATA_DIRS, where the Debian font directories lie) of its own.
+# fallback_test.sh: the font files the game knows, in the Debian font directories, are its
+# typefaces, and fontconfig is then never started (not even its configuration is read); without
+# them, text falls back to whatever typeface fontconfig has; with no font file at all one line on
+# stderr says so and the text boxes are still painted: never a crash, never a changed trace. Runs
+# hanoi-replay with a fontconfig configuration of its own, and data directories (XDG_DATA_DIRS,
+# where the Debian font directories lie) of its own.
 set -euo pipefail
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -52,20 +53,24 @@ CONF
 done
 
 run "" system
-run "$work/fonts-one.conf" one
+run "$work/fonts-one.conf" one "XDG_DATA_DIRS=$work/data-none"
 run "$work/fonts-none.conf" known
+# A configuration file that does not exist: fontconfig, were it started, would say so on stderr.
+run "$work/missing.conf" unstarted
 run "$work/fonts-none.conf" none "XDG_DATA_DIRS=$work/data-none"
-for name in system one known; do quiet "$name"; done
+for name in system one known unstarted; do quiet "$name"; done
 
-for name in one known none; do
+for name in one known unstarted none; do
     cmp -s system/trace "$name/trace" || fail "$name: the trace differs from the one with the system's fonts"
 done
 
-# fontconfig knows no font: the known files in the Debian directories are the faces fontconfig
-# picks on a standard system, so the pictures are the system's.
-for picture in menu help; do
-    cmp -s "system/$picture.png" "known/$picture.png" ||
-        fail "known: $picture.png differs from the one drawn with the system's fonts"
+# fontconfig knows no font, or is never started: the known files in the Debian directories are
+# the faces, so the pictures are the system's.
+for name in known unstarted; do
+    for picture in menu help; do
+        cmp -s "system/$picture.png" "$name/$picture.png" ||
+            fail "$name: $picture.png differs from the one drawn with the system's fonts"
+    done
 done
 
 # No font file at all: one line says so, however many texts are drawn.
@@ -80,4 +85,4 @@ done
 # With no typeface there are no glyphs (the black boxes themselves are checked by the unit tests).
 grey=$(count none/menu.png 1300x700+0+0 D3D3D3)
 [ "$grey" -eq 0 ] || fail "none: expected no glyphs without a typeface, found $grey grey pixels"
-echo "text falls back: system, one face, known files and no face give the same trace; glyphs where a face exists"
+echo "text falls back: system, one face, known files, fontconfig unstarted and no face give the same trace; glyphs where a face exists"

@@ -14,7 +14,7 @@ fail() {
     exit 1
 }
 
-for var in SOURCE_DIR BUILD_DIR VERSION; do
+for var in SOURCE_DIR BUILD_DIR VERSION WARNINGS_AS_ERRORS; do
     [ -n "${!var:-}" ] || fail "$var must be set (tests/package/CMakeLists.txt sets it)"
 done
 for tool in make desktop-file-validate appstreamcli python3; do
@@ -26,8 +26,10 @@ trap 'rm -rf "$scratch"' EXIT
 stage=$scratch/stage
 
 # This test may itself run under make; its job server is not this make's.
+# The build tree's own warning setting: make must not rebuild the programs other tests run.
 unset MAKEFLAGS MFLAGS MAKELEVEL
-if ! (umask 077 && make -C "$SOURCE_DIR" install BUILD="$BUILD_DIR" DESTDIR="$stage" PREFIX=/usr) \
+if ! (umask 077 && make -C "$SOURCE_DIR" install BUILD="$BUILD_DIR" WARNINGS_AS_ERRORS="$WARNINGS_AS_ERRORS" \
+    DESTDIR="$stage" PREFIX=/usr) \
     >"$scratch/install.log" 2>&1; then
     cat "$scratch/install.log" >&2
     fail "make install DESTDIR=$stage PREFIX=/usr failed"
@@ -101,11 +103,17 @@ icon=$stage/usr/share/icons/hicolor/scalable/apps/$(key Icon).svg
 
 # The AppStream metadata, alone and where software centres read it, beside the entry it launches.
 metainfo=$stage/usr/share/metainfo/org.example.hanoi.metainfo.xml
+# The developer tag is AppStream 1.0's (Debian 13), which deprecates the older developer_name;
+# before 1.0 (Debian 12's 0.16) the one remark allowed is that the tag is unknown.
+allowed='^$'
+appstream=$(appstreamcli --version | awk '{ print $NF }')
+dpkg --compare-versions "$appstream" lt 1.0 && allowed='I: org\.example\.hanoi:[0-9]+: unknown-tag developer'
 for check in "validate $metainfo" "validate-tree $stage"; do
     verdict=$(appstreamcli ${check%% *} --no-net --pedantic "${check#* }" 2>&1)
     status=$?
-    if [ "$status" -ne 0 ] || ! grep -qx '.*Validation was successful\.' <<<"$verdict"; then
-        fail "expected appstreamcli ${check%% *} to accept the metadata without a remark, it said (status $status): $verdict"
+    remarks=$(grep -E '^[EWIP]: ' <<<"$verdict" | grep -Evx "$allowed")
+    if [ "$status" -ne 0 ] || [ -n "$remarks" ] || ! grep -q 'Validation was successful' <<<"$verdict"; then
+        fail "expected appstreamcli $appstream ${check%% *} to accept the metadata without a remark, it said (status $status): $verdict"
     fi
 done
 python3 - "$metainfo" "$VERSION" "$(basename "$entry")" <<'EOF' ||

@@ -25,7 +25,7 @@ skip() {
     exit 77
 }
 
-for var in SOURCE_DIR BUILD_DIR VERSION; do
+for var in SOURCE_DIR BUILD_DIR VERSION WARNINGS_AS_ERRORS; do
     [ -n "${!var:-}" ] || fail "$var must be set (tests/package/CMakeLists.txt sets it)"
 done
 for tool in make dpkg dpkg-deb dpkg-query dpkg-parsechangelog apt-get objdump readelf ldd file lintian hardening-check; do
@@ -48,8 +48,9 @@ arch=$(dpkg --print-architecture)
 deb=$BUILD_DIR/hanoi_${VERSION}_${arch}.deb
 rm -f "$deb"
 # This test may itself run under make; its job server is not this make's.
+# The build tree's own warning setting: make must not rebuild the programs other tests run.
 unset MAKEFLAGS MFLAGS MAKELEVEL
-if ! (umask 077 && make -C "$SOURCE_DIR" package BUILD="$BUILD_DIR") >"$scratch/package.log" 2>&1; then
+if ! (umask 077 && make -C "$SOURCE_DIR" package BUILD="$BUILD_DIR" WARNINGS_AS_ERRORS="$WARNINGS_AS_ERRORS") >"$scratch/package.log" 2>&1; then
     cat "$scratch/package.log" >&2
     fail "make package failed"
 fi
@@ -133,11 +134,12 @@ changelog_version=$(gzip -dc "$scratch/root/usr/share/doc/hanoi/changelog.gz" | 
     fail "expected the newest changelog entry to be version $VERSION, it is '$changelog_version'"
 # Control flow protection marks a program only when every object it links is marked; where the C
 # library's own start files are not (Debian 12 and 13), no program has it, and hardening-check
-# leaves it out.
+# leaves it out, and so its branch protection (IBT, Debian 13's hardening-check looks for it too).
 hardening_options=()
 start_files=$(${CXX:-c++} -print-file-name=Scrt1.o)
 if [ "$(dpkg --print-architecture)" = amd64 ] && ! readelf -n "$start_files" | grep -q 'IBT, SHSTK'; then
     hardening_options+=(--nocfprotection)
+    [[ $(hardening-check --help 2>&1) == *--nobranchprotection* ]] && hardening_options+=(--nobranchprotection)
 fi
 for program in hanoi hanoi-replay; do
     binary=$scratch/root/usr/games/$program

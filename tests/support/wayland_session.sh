@@ -66,13 +66,16 @@ start_session() {
     fi
     session_env+=(WAYLAND_DISPLAY="${display##*/}" SWAYSOCK="$socket")
 
-    # The headless backend has no input devices; wayvnc, left without a client, gives the seat a
-    # pointer (and a keyboard) of its own.
+    # The headless backend has no input devices; wayvnc gives the seat a pointer and a keyboard of
+    # its own: Debian 12's from its start, Debian 13's (0.9) while a VNC client is connected. A
+    # client that connects and then rests holds them for the whole session.
     spawn_as_session_user wayvnc -u "$run/vnc.sock" >"$session_dir/wayvnc.log" 2>&1
+    session_pids+=("$spawned")
+    spawn_as_session_user python3 -c "$resting_vnc_client" "$run/vnc.sock" 2>"$session_dir/vnc_client.log"
     session_pids+=("$spawned")
     seat_with_pointer() { seat_capabilities; ((capabilities & 1)); }
     wait_until 10 seat_with_pointer || {
-        cat "$session_dir/wayvnc.log" >&2
+        cat "$session_dir/wayvnc.log" "$session_dir/vnc_client.log" >&2
         echo "wayvnc gave the seat no pointer" >&2
         return 1
     }
@@ -88,6 +91,43 @@ start_session() {
     echo "the resting keyboard (wtype) did not type its Shift" >&2
     return 1
 }
+
+# A VNC client that connects to wayvnc's socket (argument 1) once wayvnc listens, as vnc_pointer.py
+# does, and then rests until it is ended, asking for no picture.
+# shellcheck disable=SC2016
+resting_vnc_client='
+import socket, struct, sys, time
+def receive(size):
+    data = b""
+    while len(data) < size:
+        chunk = connection.recv(size - len(data))
+        if not chunk:
+            sys.exit("wayvnc closed the resting client")
+        data += chunk
+    return data
+for _ in range(200):
+    try:
+        connection = socket.socket(socket.AF_UNIX)
+        connection.connect(sys.argv[1])
+        break
+    except OSError:
+        connection.close()
+        time.sleep(0.05)
+else:
+    sys.exit("wayvnc never listened on " + sys.argv[1])
+receive(12)
+connection.sendall(b"RFB 003.008\n")
+if 1 not in receive(receive(1)[0]):
+    sys.exit("wayvnc asks for authentication")
+connection.sendall(bytes([1]))
+if struct.unpack(">I", receive(4))[0] != 0:
+    sys.exit("wayvnc refused the resting client")
+connection.sendall(bytes([1]))
+receive(20)
+receive(struct.unpack(">I", receive(4))[0])
+while connection.recv(4096):
+    pass
+'
 
 # Sets capabilities to the seat's: 1 a pointer, 2 a keyboard.
 seat_capabilities() {

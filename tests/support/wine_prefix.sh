@@ -23,6 +23,10 @@ grep -q '^[0-9]' "$scratch/display" || { cat "$scratch/xvfb.err" >&2; echo "FAIL
 export DISPLAY=":$(head -1 "$scratch/display")"
 
 wineboot --init </dev/null >"$scratch/wineboot.log" 2>&1 || { cat "$scratch/wineboot.log" >&2; exit 1; }
+# X11 alone: wine 10 would try its Wayland driver too, which says so on standard error where no
+# Wayland session is set up.
+wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d x11 /f </dev/null >>"$scratch/wineboot.log" 2>&1 ||
+    { cat "$scratch/wineboot.log" >&2; exit 1; }
 stop_wineserver
 [ -d "$WINEPREFIX/drive_c/windows" ] || { echo "FAIL: wineboot made no prefix in $WINEPREFIX" >&2; exit 1; }
 touch "$stamp"

@@ -81,11 +81,13 @@ wait_game_idle() {
     done
 }
 
-# Sets the display scaling to DPI (96 is 100 %), which wine reads from the registry as a program
-# starts.
+# Sets the display scaling to DPI (96 is 100 %), which wine reads from the registry as its
+# server's first program starts (wine 10 keeps it for the server's life): the server that wrote it
+# ends.
 set_dpi() {
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f </dev/null >/dev/null ||
         fail "could not set the display scaling to $1 dpi"
+    stop_wineserver
 }
 
 # Waits up to LIMIT seconds until the client area shows exactly what a window of its size shows

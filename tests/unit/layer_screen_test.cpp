@@ -1,7 +1,7 @@
 // layer_screen_test.cpp: the core's presentation on a window canvas, through the headless
-// backend's canvas: the whole canvas drawn when its size is reported, then only the part a change
-// affects, scaled by the view, and window positions mapped back to the drawing area (the black
-// bands beside the picture are no click).
+// backend's canvas: nothing shown before the first picture, the whole canvas drawn with it and
+// whenever its size is reported later, then only the part a change affects, scaled by the view, and window positions
+// mapped back to the drawing area (the black bands beside the picture are no click).
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -31,9 +31,36 @@ std::vector<uint32_t> full_repaint(int width, int height) {
     return canvas;
 }
 
+// Nothing is shown before the game's first picture, not even a black canvas (a window's first
+// frame is the title): the first poll or delay shows the whole canvas with the picture, once.
+TEST_F(ScreenTest, TheFirstPictureIsTheFirstShown) {
+    open();
+    bgi::headless::set_canvas(2600, 1400);
+    EXPECT_TRUE(bgi::headless::shown_rects().empty()) << "shown before the first picture";
+    setcolor(YELLOW);
+    bar(100, 100, 200, 150);
+    delay(10);
+    ASSERT_EQ(bgi::headless::shown_rects().size(), 1U);
+    EXPECT_EQ(box_text(bgi::headless::shown_rects()[0]), "0 0 2600 1400") << "the whole canvas at first";
+    EXPECT_EQ(bgi::headless::canvas_pixels(), full_repaint(2600, 1400));
+    mouseup();
+    EXPECT_EQ(bgi::headless::shown_rects().size(), 1U) << "nothing changed, nothing shown";
+}
+
+// A game that shows nothing before it polls still gets its black canvas then.
+TEST_F(ScreenTest, APollShowsTheFirstPictureThoughNothingWasDrawn) {
+    open();
+    bgi::headless::set_canvas(1300, 700);
+    mouseup();
+    ASSERT_EQ(bgi::headless::shown_rects().size(), 1U);
+    EXPECT_EQ(box_text(bgi::headless::shown_rects()[0]), "0 0 1300 700");
+    EXPECT_EQ(bgi::headless::canvas_pixels(), full_repaint(1300, 700));
+}
+
 TEST_F(ScreenTest, AtScaleTwoAChangeShowsItsSquaresAlone) {
     open();
     bgi::headless::set_canvas(2600, 1400);
+    mouseup();
     ASSERT_EQ(bgi::headless::shown_rects().size(), 1U);
     EXPECT_EQ(box_text(bgi::headless::shown_rects()[0]), "0 0 2600 1400") << "the whole canvas at first";
 

@@ -17,7 +17,8 @@ echo "no GL, EGL or Vulkan library mapped"
 
 # The files a program's libraries are, as the maps name them (links resolved), one a line.
 library_files() { ldd "$1" | awk '$3 ~ /^\// {print $3}' | xargs -r readlink -f | sort -u; }
-sdl=$(ldconfig -p | awk '$1 == "libSDL2-2.0.so.0" {print $NF; exit}')
+# ldconfig lives in sbin, which a user's PATH may lack.
+sdl=$(PATH=$PATH:/usr/sbin:/sbin ldconfig -p | awk '$1 == "libSDL2-2.0.so.0" {print $NF; exit}')
 [ -n "$sdl" ] || fail "expected SDL2 installed (ldconfig knows no libSDL2-2.0.so.0)"
 sdl_only=$( (readlink -f "$sdl"; library_files "$sdl") | grep -vxF -f <(library_files "$HANOI"))
 [ -n "$sdl_only" ] || fail "expected SDL to need libraries of its own"
@@ -26,10 +27,11 @@ sdl_mapped=$(grep -xF -f <(echo "$sdl_only") <<<"$mapped")
 [ -z "$sdl_mapped" ] || fail "expected neither SDL nor a library only SDL needs mapped, found: $(echo $sdl_mapped)"
 echo "neither SDL nor any of the $(wc -l <<<"$sdl_only") libraries only it needs mapped"
 
-# The protocol trace (WAYLAND_DEBUG) of the main surface, the one with app_id hanoi's buffers.
+# The protocol trace (WAYLAND_DEBUG) of the main surface, the one with app_id hanoi's buffers. An
+# object is interface@id in Debian 12's libwayland, interface#id in Debian 13's.
 trace=$scratch/game.err
-surface=$(grep -oE 'xdg_wm_base@[0-9]+\.get_xdg_surface\(new id xdg_surface@[0-9]+, wl_surface@[0-9]+\)' "$trace" |
-    grep -oE 'wl_surface@[0-9]+' | head -1)
+surface=$(grep -oE 'xdg_wm_base[@#][0-9]+\.get_xdg_surface\(new id xdg_surface[@#][0-9]+, wl_surface[@#][0-9]+\)' "$trace" |
+    grep -oE 'wl_surface[@#][0-9]+' | head -1)
 [ -n "$surface" ] || fail "expected the game's xdg_surface request in its protocol trace"
 damages=$(grep -oE -- "-> $surface\.damage_buffer\([0-9, -]+\)" "$trace" | grep -oE '\(.*\)' | tr -d '(),' )
 [ -n "$damages" ] || fail "expected damage_buffer requests on $surface"

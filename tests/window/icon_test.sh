@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # icon_test.sh: the window carries the desktop entry's picture, data/hanoi.svg, as its icon
-# (_NET_WM_ICON): one image at the picture's size, the picture itself (the checker the Windows
-# icons are held to as well: every pixel's opacity and colour).
+# (_NET_WM_ICON), set once the first picture is shown: one image at the picture's size, the picture
+# itself (the checker the Windows icons are held to as well: every pixel's opacity and colour).
 # shellcheck source=tests/support/x11_lib.sh
 source "$(dirname "$0")/../support/x11_lib.sh"
 
@@ -10,7 +10,12 @@ start_display
 start_game
 find_window
 
-xprop -id "$wid" -f _NET_WM_ICON 32c _NET_WM_ICON >"$scratch/icon.txt" || fail "xprop could not read the icon"
+# The window gets its icon once it shows its first picture.
+for ((tries = 0; tries < 100; tries++)); do
+    xprop -id "$wid" -f _NET_WM_ICON 32c _NET_WM_ICON >"$scratch/icon.txt" || fail "xprop could not read the icon"
+    grep -q '_NET_WM_ICON(CARDINAL) =' "$scratch/icon.txt" && break
+    sleep 0.1
+done
 "$(dirname "$0")/../support/icon_match.py" "$svg" "$scratch/icon.txt" 128 ||
     fail "the window's icon is not the desktop entry's picture"
 

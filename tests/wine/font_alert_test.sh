@@ -21,8 +21,11 @@ cp "$HANOI_EXE" "$program/hanoi.exe"
 cp "$HANOI_REPLAY_EXE" "$program/hanoi-replay.exe"
 export HANOI_EXE=$program/hanoi.exe
 
-# One display for every wine program of the test, which share the wine server (winepath too).
+# One display for every wine program of the test, which share the wine server (winepath too), with
+# a window manager as on a desktop (wine 10 completes a window's hiding once the manager has seen
+# it shown).
 start_display
+start_window_manager
 folder=$(winepath -w "$program/fonts" 2>/dev/null) || fail "winepath cannot name $program/fonts"
 
 # The replay tool: the title drawn in empty boxes, the run ended by a key, one line on stderr.
@@ -51,7 +54,13 @@ grep -F 'MSGBOX_OnInit' "$scratch/game.err" | grep -qF "${folder//\\/\\\\}" ||
     fail "expected the message box to name the fonts folder $folder; wine traced: $(grep -F MSGBOX_OnInit "$scratch/game.err")"
 echo "message box $box names $folder"
 
-xdotool key --window "$box" Return || fail "xdotool could not answer the message box"
+# Answered as a player does, with the box focused.
+until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$box" ]; do
+    kill -0 "$game_pid" 2>/dev/null || fail "hanoi.exe ended before its message box was answered"
+    (($(now_us) < deadline)) || fail "the message box never had the focus"
+    sleep 0.1
+done
+xdotool key Return || fail "xdotool could not answer the message box"
 wait_game_end 30 "after its message box was answered"
 ((game_status == 1)) || fail "expected exit status 1 after the message box, got $game_status"
 for title in 'Turnurile din Hanoi' 'Windows BGI'; do

@@ -92,8 +92,8 @@ void report_button(Button button, bool pressed, int x, int y);
 void report_key(char ch);
 
 // The window's canvas is now width x height pixels (also the first time, from open): when that is a
-// new size, the core draws the whole of it anew and shows it. A backend may report its size at any
-// event that could have changed it.
+// new size, the core draws the whole of it anew and shows it (before the game's first picture, with
+// that picture). A backend may report its size at any event that could have changed it.
 void report_resized(int width, int height);
 
 // The window lost what it showed (uncovered, restored): the core draws the whole canvas anew.

@@ -1,6 +1,7 @@
 // presenter.cpp: the core's side of the window. The canvas is drawn whole when its size changes or
 // the window lost its pixels (black around the picture), and otherwise only where the picture
-// changed, scaled by the view.
+// changed, scaled by the view. Nothing is shown before the game's first picture: the window's
+// first frame is the title, not a black canvas drawn while the fonts load.
 #include "bgi/present/presenter.h"
 
 #include <algorithm>
@@ -26,7 +27,8 @@ struct Presentation {
     int width = 0, height = 0;
     bool sized = false; // the backend has reported a canvas
     int reported_width = 0, reported_height = 0;
-    bool whole_due = false; // the canvas had no pixels when it was to be drawn whole
+    bool shown = false;     // a picture has been shown
+    bool whole_due = false; // to be drawn whole at the next present: nothing shown yet, or no pixels
 };
 
 Presentation presentation;
@@ -54,22 +56,38 @@ const View &view_for(int width, int height) {
     return *s.view;
 }
 
-// Draws the whole canvas: black, and the picture over it.
+// Draws the whole canvas: the picture, and black around it (each pixel written once).
 void draw_whole() {
     const platform::Canvas canvas = platform::canvas();
     presentation.whole_due = canvas.pixels == nullptr || canvas.width <= 0 || canvas.height <= 0;
     if (presentation.whole_due)
         return;
     const View &view = view_for(canvas.width, canvas.height);
-    for (int y = 0; y < canvas.height; ++y)
-        std::fill_n(canvas.pixels + static_cast<std::size_t>(y) * canvas.pitch, canvas.width, 0U);
     const Rect picture = view.picture().clipped(canvas.width, canvas.height);
+    for (int y = 0; y < canvas.height; ++y) {
+        uint32_t *row = canvas.pixels + static_cast<std::size_t>(y) * canvas.pitch;
+        if (picture.empty() || y < picture.y0 || y >= picture.y1) {
+            std::fill_n(row, canvas.width, 0U);
+            continue;
+        }
+        std::fill_n(row, picture.x0, 0U);
+        std::fill_n(row + picture.x1, canvas.width - picture.x1, 0U);
+    }
     if (!picture.empty())
         view.render(*presentation.fb, picture,
                     canvas.pixels + static_cast<std::size_t>(picture.y0) * canvas.pitch + picture.x0, canvas.pitch);
     show(Rect{0, 0, canvas.width, canvas.height});
     presentation.fb->clean();
+    presentation.shown = true;
     pace::busy();
+}
+
+// The canvas drawn whole now, or at the first present when nothing has been shown yet.
+void draw_whole_once_shown() {
+    if (presentation.shown)
+        draw_whole();
+    else
+        presentation.whole_due = true;
 }
 
 } // namespace
@@ -83,6 +101,10 @@ void attach(Framebuffer &fb) {
 
 void present() {
     Presentation &s = presentation;
+    if (s.sized && s.whole_due) {
+        draw_whole();
+        return;
+    }
     const Rect changed = s.fb->dirty();
     if (changed.empty())
         return;
@@ -124,12 +146,12 @@ void report_resized(int width, int height) {
     s.reported_width = width;
     s.reported_height = height;
     view_for(width, height);
-    draw_whole();
+    draw_whole_once_shown();
 }
 
 void report_exposed() {
     if (presentation.sized)
-        draw_whole();
+        draw_whole_once_shown();
 }
 
 Size start_size(int area_width, int area_height, double desktop_scale, int usable_width, int usable_height,

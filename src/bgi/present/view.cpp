@@ -95,9 +95,15 @@ void View::render(const Framebuffer &fb, Rect part, uint32_t *target, std::size_
                 std::memcpy(target, target - pitch, static_cast<std::size_t>(width) * sizeof(uint32_t));
                 continue;
             }
-            const uint32_t *source = fb.row(row / factor_);
-            for (int x = 0; x < width; ++x)
-                target[x] = source[(column0 + x) / factor_];
+            const uint32_t *source = fb.row(row / factor_) + column0 / factor_;
+            if (factor_ == 1) {
+                std::memcpy(target, source, static_cast<std::size_t>(width) * sizeof(uint32_t));
+                continue;
+            }
+            // Each area pixel as factor_ window pixels, the first square cut where the part starts.
+            for (int x = 0, repeat = factor_ - column0 % factor_; x < width; repeat = factor_, ++source)
+                for (const uint32_t pixel = *source; repeat > 0 && x < width; --repeat)
+                    target[x++] = pixel;
             continue;
         }
         const Tap &vertical = rows_[static_cast<std::size_t>(row)];

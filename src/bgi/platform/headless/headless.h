@@ -36,7 +36,8 @@ using ClockHook = void (*)(int64_t time);
 void set_clock_hook(ClockHook hook);
 
 // Gives the open session a canvas of width x height window pixels, as a window has: the core draws
-// the picture into it at once and from then on, and maps reported positions through its view.
+// the picture into it at once (before the first picture is shown, with it) and from then on, and
+// maps reported positions through its view.
 // For the tests of the presentation; a session starts without one.
 void set_canvas(int width, int height);
 // The canvas's pixels (0x00RRGGBB, row by row), and every rectangle shown since set_canvas.

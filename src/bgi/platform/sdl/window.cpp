@@ -5,6 +5,7 @@
 // with F11 (and back to its size with F11 again), and the core scales the picture to fit.
 #include "bgi/platform/sdl/window.h"
 
+#include <dlfcn.h>
 #include <semaphore.h>
 
 #include <algorithm>
@@ -34,6 +35,7 @@ struct Window {
     std::vector<uint32_t> staging;         // the canvas, for surfaces in another pixel format
     bool staged = false;                   // the canvas is staging, not the surface itself
     bool show_failed = false;              // a failure to show: reported, and the next show shows all
+    bool icon_set = false;                 // the window has its icon
 };
 
 Window win;
@@ -90,8 +92,25 @@ void settle_frame() {
         SDL_SetWindowSize(win.window, size.width, size.height);
 }
 
-// The game's picture as the window's icon.
+// The window's background black, painted by the X server as it maps the window: black until the
+// game's first picture, at no cost to the game (SDL leaves its X11 windows without a background).
+// Xlib's call is looked up in the libX11 that SDL has loaded.
+void black_background() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    void *x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    auto set_background = x11 != nullptr
+                              ? reinterpret_cast<decltype(&XSetWindowBackground)>(dlsym(x11, "XSetWindowBackground"))
+                              : nullptr;
+    if (set_background != nullptr && SDL_GetWindowWMInfo(win.window, &info) && info.subsystem == SDL_SYSWM_X11)
+        set_background(info.info.x11.display, info.info.x11.window,
+                       BlackPixel(info.info.x11.display, DefaultScreen(info.info.x11.display)));
+}
+
+// The game's picture as the window's icon, set once the first picture is shown: drawing it takes
+// longer than anything else the window does before that picture.
 void set_icon() {
+    win.icon_set = true;
     Icon icon = draw_icon(icon_svg);
     SDL_Surface *surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32,
                                                               icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
@@ -256,7 +275,7 @@ bool open_on(const char *drivers) {
     // The player may shrink it down to a quarter of the drawing area's size.
     SDL_SetWindowMinimumSize(win.window, std::min(size.width, win.area_width / 4),
                              std::min(size.height, win.area_height / 4));
-    set_icon(); // before the window is shown, so that the window manager has it from the start
+    black_background();
     SDL_ShowWindow(win.window);
     return SDL_GetWindowSurface(win.window) != nullptr;
 }
@@ -319,6 +338,8 @@ bool show(Rect r, std::string &reason) {
     win.show_failed = show_surface(r) != 0;
     if (win.show_failed)
         reason = SDL_GetError();
+    else if (!win.icon_set)
+        set_icon();
     return !win.show_failed;
 }
 

@@ -48,7 +48,13 @@ void on_release(void *data, wl_buffer * /*buffer*/) {
     catch_up(b);
 }
 
-const wl_buffer_listener buffer_listener{on_release};
+// Value-initialised, then filled: what a newer header adds (events never sent at the versions
+// bound) stays null.
+const wl_buffer_listener buffer_listener = [] {
+    wl_buffer_listener l{};
+    l.release = on_release;
+    return l;
+}();
 
 // Two black buffers of width x height in one pool.
 bool make_buffers(int width, int height) {

@@ -109,9 +109,22 @@ void on_axis_source(void *, wl_pointer *, uint32_t) {}
 void on_axis_stop(void *, wl_pointer *, uint32_t, uint32_t) {}
 void on_axis_discrete(void *, wl_pointer *, uint32_t, int32_t) {}
 
+// Value-initialised, then filled: what a newer header adds (events never sent at the versions
+// bound) stays null.
 // The seat is bound at version 5 at most: no high-resolution wheel.
-const wl_pointer_listener pointer_listener{on_pointer_enter, on_pointer_leave, on_motion,    on_button,        on_axis,
-                                           on_frame,         on_axis_source,   on_axis_stop, on_axis_discrete, nullptr};
+const wl_pointer_listener pointer_listener = [] {
+    wl_pointer_listener l{};
+    l.enter = on_pointer_enter;
+    l.leave = on_pointer_leave;
+    l.motion = on_motion;
+    l.button = on_button;
+    l.axis = on_axis;
+    l.frame = on_frame;
+    l.axis_source = on_axis_source;
+    l.axis_stop = on_axis_stop;
+    l.axis_discrete = on_axis_discrete;
+    return l;
+}();
 
 void free_keymap() {
     if (state.keys != nullptr)
@@ -120,24 +133,34 @@ void free_keymap() {
         xkb_keymap_unref(state.keymap);
     state.keys = nullptr;
     state.keymap = nullptr;
+    state.keymap_text.clear();
 }
 
+// The keymap's text is kept as the compositor sends it (while the window opens) and compiled when
+// the keyboard is first used: compiling takes longer than everything else the opening waits for.
 void on_keymap(void * /*data*/, wl_keyboard * /*keyboard*/, uint32_t format, int32_t fd, uint32_t size) {
     free_keymap();
-    if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) {
+    if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0) {
         void *text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
         if (text != MAP_FAILED) {
-            if (state.xkb == nullptr)
-                state.xkb = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-            if (state.xkb != nullptr)
-                state.keymap = xkb_keymap_new_from_buffer(state.xkb, static_cast<const char *>(text), size - 1,
-                                                          XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+            state.keymap_text.assign(static_cast<const char *>(text), size - 1); // without its final NUL
             munmap(text, size);
         }
-        if (state.keymap != nullptr)
-            state.keys = xkb_state_new(state.keymap);
     }
     ::close(fd);
+}
+
+void compile_keymap() {
+    if (state.keymap_text.empty())
+        return;
+    if (state.xkb == nullptr)
+        state.xkb = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    if (state.xkb != nullptr)
+        state.keymap = xkb_keymap_new_from_buffer(state.xkb, state.keymap_text.data(), state.keymap_text.size(),
+                                                  XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    if (state.keymap != nullptr)
+        state.keys = xkb_state_new(state.keymap);
+    state.keymap_text.clear();
 }
 
 void on_keyboard_enter(void *, wl_keyboard *, uint32_t, wl_surface *, wl_array *) {}
@@ -183,6 +206,7 @@ void type_key(uint32_t key) {
 
 void on_key(void * /*data*/, wl_keyboard * /*keyboard*/, uint32_t /*serial*/, uint32_t /*time*/, uint32_t key,
             uint32_t pressed) {
+    compile_keymap();
     if (pressed != WL_KEYBOARD_KEY_STATE_PRESSED)
         return;
     if (state.keys != nullptr && xkb_state_key_get_one_sym(state.keys, key + 8) == XKB_KEY_F11) {
@@ -194,14 +218,23 @@ void on_key(void * /*data*/, wl_keyboard * /*keyboard*/, uint32_t /*serial*/, ui
 
 void on_modifiers(void * /*data*/, wl_keyboard * /*keyboard*/, uint32_t /*serial*/, uint32_t depressed,
                   uint32_t latched, uint32_t locked, uint32_t group) {
+    compile_keymap();
     if (state.keys != nullptr)
         xkb_state_update_mask(state.keys, depressed, latched, locked, 0, 0, group);
 }
 
 void on_repeat_info(void *, wl_keyboard *, int32_t, int32_t) {}
 
-const wl_keyboard_listener keyboard_listener{on_keymap, on_keyboard_enter, on_keyboard_leave,
-                                             on_key,    on_modifiers,      on_repeat_info};
+const wl_keyboard_listener keyboard_listener = [] {
+    wl_keyboard_listener l{};
+    l.keymap = on_keymap;
+    l.enter = on_keyboard_enter;
+    l.leave = on_keyboard_leave;
+    l.key = on_key;
+    l.modifiers = on_modifiers;
+    l.repeat_info = on_repeat_info;
+    return l;
+}();
 
 void release_pointer() {
     if (state.pointer == nullptr)
@@ -242,7 +275,12 @@ void on_capabilities(void * /*data*/, wl_seat *seat, uint32_t capabilities) {
 
 void on_seat_name(void *, wl_seat *, const char *) {}
 
-const wl_seat_listener seat_listener{on_capabilities, on_seat_name};
+const wl_seat_listener seat_listener = [] {
+    wl_seat_listener l{};
+    l.capabilities = on_capabilities;
+    l.name = on_seat_name;
+    return l;
+}();
 
 } // namespace
 

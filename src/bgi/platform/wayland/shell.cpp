@@ -46,7 +46,13 @@ void on_surface_configure(void * /*data*/, xdg_surface * /*surface*/, uint32_t s
     state.configure_serial = serial;
 }
 
-const xdg_surface_listener surface_listener{on_surface_configure};
+// Value-initialised, then filled: what a newer header adds (events never sent at the versions
+// bound) stays null.
+const xdg_surface_listener surface_listener = [] {
+    xdg_surface_listener l{};
+    l.configure = on_surface_configure;
+    return l;
+}();
 
 void on_toplevel_configure(void * /*data*/, xdg_toplevel * /*toplevel*/, int32_t width, int32_t height,
                            wl_array *states) {
@@ -61,7 +67,12 @@ void on_toplevel_configure(void * /*data*/, xdg_toplevel * /*toplevel*/, int32_t
 void on_toplevel_close(void * /*data*/, xdg_toplevel * /*toplevel*/) { push_closed(); }
 
 // Bound at version 3 at most: no bounds or capabilities.
-const xdg_toplevel_listener toplevel_listener{on_toplevel_configure, on_toplevel_close, nullptr, nullptr};
+const xdg_toplevel_listener toplevel_listener = [] {
+    xdg_toplevel_listener l{};
+    l.configure = on_toplevel_configure;
+    l.close = on_toplevel_close;
+    return l;
+}();
 
 bool open_xdg(int min_width, int min_height) {
     state.shell_surface = xdg_wm_base_get_xdg_surface(state.wm_base, state.surface);

@@ -115,6 +115,7 @@ struct State {
     wl_surface *cursor_surface = nullptr;
     xkb_context *xkb = nullptr;
     xkb_keymap *keymap = nullptr;
+    std::string keymap_text; // a keymap sent but not compiled yet
     xkb_state *keys = nullptr;
 
     std::vector<Event> events;

@@ -81,11 +81,24 @@ void on_scale(void *data, wl_output * /*output*/, int32_t factor) {
         o->pending_scale = factor;
 }
 
+// Value-initialised, then filled: what a newer header adds (events never sent at the versions
+// bound) stays null.
 // Bound at version 3 at most: no name or description.
-const wl_output_listener output_listener{on_geometry, on_mode, on_done, on_scale, nullptr, nullptr};
+const wl_output_listener output_listener = [] {
+    wl_output_listener l{};
+    l.geometry = on_geometry;
+    l.mode = on_mode;
+    l.done = on_done;
+    l.scale = on_scale;
+    return l;
+}();
 
 void on_ping(void * /*data*/, xdg_wm_base *base, uint32_t serial) { xdg_wm_base_pong(base, serial); }
-const xdg_wm_base_listener wm_base_listener{on_ping};
+const xdg_wm_base_listener wm_base_listener = [] {
+    xdg_wm_base_listener l{};
+    l.ping = on_ping;
+    return l;
+}();
 
 template <typename T> T *bind(wl_registry *registry, uint32_t name, const wl_interface &interface, uint32_t version) {
     return static_cast<T *>(wl_registry_bind(registry, name, &interface, version));
@@ -129,7 +142,12 @@ void on_global_remove(void * /*data*/, wl_registry * /*registry*/, uint32_t name
     seat_removed(name);
 }
 
-const wl_registry_listener registry_listener{on_global, on_global_remove};
+const wl_registry_listener registry_listener = [] {
+    wl_registry_listener l{};
+    l.global = on_global;
+    l.global_remove = on_global_remove;
+    return l;
+}();
 
 void on_enter(void * /*data*/, wl_surface * /*surface*/, wl_output *output) {
     if (Output *o = output_of(output))
@@ -141,13 +159,22 @@ void on_leave(void * /*data*/, wl_surface * /*surface*/, wl_output *output) {
         o->entered = false;
 }
 
-const wl_surface_listener surface_listener{on_enter, on_leave};
+const wl_surface_listener surface_listener = [] {
+    wl_surface_listener l{};
+    l.enter = on_enter;
+    l.leave = on_leave;
+    return l;
+}();
 
 void on_preferred_scale(void * /*data*/, wp_fractional_scale_v1 * /*fractional*/, uint32_t scale) {
     state.fractional_scale = static_cast<int>(scale);
 }
 
-const wp_fractional_scale_v1_listener fractional_listener{on_preferred_scale};
+const wp_fractional_scale_v1_listener fractional_listener = [] {
+    wp_fractional_scale_v1_listener l{};
+    l.preferred_scale = on_preferred_scale;
+    return l;
+}();
 
 // The start size in the compositor's units: the core's rule at the outputs' largest scale, within
 // the smallest of them (the compositor places the window on any), beside the guessed frame.
@@ -267,14 +294,17 @@ void disconnect() {
 
 } // namespace
 
+// On no output yet (the first picture is drawn before the compositor says where the window is):
+// the outputs' smallest scale. A guess too small costs one picture enlarged by the compositor; one
+// too large would draw the first picture at several times the pixels, and memory, it needs.
 int window_scale() {
-    int entered = 0, any = 1;
+    int entered = 0, smallest = 0;
     for (const Output &o : state.outputs) {
-        any = std::max(any, o.scale);
+        smallest = smallest > 0 ? std::min(smallest, o.scale) : o.scale;
         if (o.entered)
             entered = std::max(entered, o.scale);
     }
-    return entered > 0 ? entered : any;
+    return std::max(1, entered > 0 ? entered : smallest);
 }
 
 void canvas_size(int &width, int &height) {
