@@ -56,7 +56,7 @@ set_property(TARGET hanoi APPEND PROPERTY LINK_DEPENDS ${WEB_LIBRARY} ${WEB_FONT
 add_dependencies(hanoi web_fonts)
 add_dependencies(hanoi-replay web_fonts)
 
-set(WEB_PAGE_FILES web/page.js web/page.css web/manifest.webmanifest data/hanoi.svg)
+set(WEB_PAGE_FILES web/page.js web/progress.js web/page.css web/manifest.webmanifest data/hanoi.svg)
 set(WEB_PAGE_COPIES "")
 foreach(file ${WEB_PAGE_FILES})
   get_filename_component(name ${file} NAME)

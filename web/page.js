@@ -97,9 +97,6 @@
     });
   }
 
-  // The game has the focus from the start: its keys are the page's until the player moves it.
-  document.getElementById('screen').focus({ preventScroll: true });
-
   window.Module = {
     canvas: document.getElementById('screen'),
     print: function (text) { console.log(text); },
@@ -117,11 +114,13 @@
       }
       window.dispatchEvent(new CustomEvent('hanoi-waiting', { detail: what }));
     },
+    // The end of the game, as a hanoi-ended event on window too.
     onGameEnd: function () {
       window.hanoi.ended = true;
       status.textContent = 'Jocul s-a încheiat.';
       document.getElementById('end').hidden = false;
       document.getElementById('restart').focus();
+      window.dispatchEvent(new Event('hanoi-ended'));
     },
   };
 
