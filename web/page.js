@@ -167,8 +167,12 @@
   var style = document.querySelector('link[rel=stylesheet]');
   (style && style.sheet ? Promise.all([load('hanoi.js'), loadWasm(), load('hanoi.data')]) : Promise.reject(new Error('page.css did not apply'))).then(function (bodies) {
     var wasm = bodies[1];
+    // The game starts in a task of its own, not in the one that ran hanoi.js: the page's first
+    // tasks stay short, and the browser paints in between.
     Module.instantiateWasm = function (imports, receive) {
-      WebAssembly.instantiate(wasm[1], imports).then(function (instance) { receive(instance, wasm[1]); }, function (error) {
+      WebAssembly.instantiate(wasm[1], imports).then(function (instance) {
+        setTimeout(function () { receive(instance, wasm[1]); });
+      }, function (error) {
         failed('hanoi.wasm did not start: ' + error);
       });
       return {};
