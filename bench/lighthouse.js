@@ -1,8 +1,9 @@
 // lighthouse.js WEB_BUILD: Lighthouse, as the browser tests' lockfile pins it, on the page served
 // as `make serve` serves it (web/serve.js), with Debian's Chromium headless, on its mobile preset
-// (a phone on a slow network, simulated) RUNS times, since its score varies from run to run, and
-// its desktop one once. Prints "lighthouse_PRESET_CATEGORY score" lines (0 to 100), one a run, and
-// each audit that fell short to standard error.
+// (a phone on a slow network, simulated) five times, its score varying from run to run, and
+// its desktop one once. Prints "lighthouse_PRESET_CATEGORY score" lines (0 to 100) and the total
+// blocking time ("lighthouse_PRESET_blocking_ms"), one a run, and each audit that fell short to
+// standard error.
 'use strict';
 const { execFile } = require('child_process');
 const path = require('path');
@@ -32,6 +33,8 @@ async function main() {
     for (const preset of ['mobile', 'desktop']) {
       for (let run = 0; run < RUNS[preset]; ++run) {
         const report = await lighthouse(site.url, preset);
+        const blocking = report.audits['total-blocking-time'];
+        if (blocking && blocking.numericValue !== undefined) console.log(`lighthouse_${preset}_blocking_ms ${Math.round(blocking.numericValue)}`);
         for (const category of Object.values(report.categories)) {
           console.log(`lighthouse_${preset}_${category.id.replace(/-/g, '_')} ${Math.round(category.score * 100)}`);
           for (const ref of category.auditRefs) {

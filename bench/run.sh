@@ -119,6 +119,7 @@ if [ -n "${2:-}" ]; then
   # score counts at its lowest.
   row "Lighthouse, mobile: runs of 5 at performance 100" "$(count lighthouse_mobile_performance 100)" ">=" 4
   row "Lighthouse, mobile: performance, lowest of 5" "$(lowest lighthouse_mobile_performance)"
+  row "Lighthouse, mobile: total blocking time, median (ms)" "$(value lighthouse_mobile_blocking_ms)"
   row "Lighthouse, desktop: performance" "$(lowest lighthouse_desktop_performance)" ">=" 100
   for preset in mobile desktop; do
     row "Lighthouse, $preset: accessibility" "$(lowest lighthouse_${preset}_accessibility)" ">=" 100
