@@ -1,5 +1,5 @@
-# Installation (the game, the replay tool, the desktop entry, the icon, the AppStream metadata, the
-# manual pages, the copyright notice and the changelog) and the Debian package.
+# Installation (the game, the replay tool, the desktop entry with its launcher, the icon, the AppStream
+# metadata, the manual pages, the copyright notice and the changelog) and the Debian package.
 include(GNUInstallDirs)
 
 # Directories the installation creates get mode 755 rather than 775 under a group-writable umask
@@ -15,7 +15,22 @@ set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 # Debian installs games in games/ beside bin/ (in its users' PATH): the Makefile's builds say so.
 set(HANOI_GAMES_DIR ${CMAKE_INSTALL_BINDIR} CACHE STRING "Where hanoi and hanoi-replay are installed, under the prefix")
 install(TARGETS hanoi hanoi-replay RUNTIME DESTINATION ${HANOI_GAMES_DIR})
-install(FILES data/hanoi.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The desktop entry's launcher, which no user runs directly: where the file system's standard, and
+# so Debian's policy, keeps such programs, in a folder of the package's own (/usr/libexec/hanoi).
+# The entry names it by its full path, written once the install's prefix is known (CPack's own).
+set(HANOI_START_DIR ${CMAKE_INSTALL_LIBEXECDIR}/hanoi)
+install(PROGRAMS data/hanoi-start DESTINATION ${HANOI_START_DIR})
+include(cmake/desktop_entry.cmake)
+# Written beside the build tree and removed once installed: an install as root leaves nothing of
+# root's there.
+set(entry_staging ${PROJECT_BINARY_DIR}/installing)
+install(CODE "include(\"${PROJECT_SOURCE_DIR}/cmake/desktop_entry.cmake\")
+  hanoi_desktop_entry(\"${entry_staging}/hanoi.desktop\" \"\${CMAKE_INSTALL_PREFIX}/${HANOI_START_DIR}/hanoi-start\")
+  file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\" TYPE FILE
+    FILES \"${entry_staging}/hanoi.desktop\")
+  file(REMOVE_RECURSE \"${entry_staging}\")")
+# The build tree's entry runs the source tree's launcher (tests/package/desktop_entry_test.sh).
+hanoi_desktop_entry("${PROJECT_BINARY_DIR}/hanoi.desktop" "${PROJECT_SOURCE_DIR}/data/hanoi-start")
 install(FILES data/hanoi.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES data/org.example.hanoi.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 

@@ -24,11 +24,11 @@ test_packages=(
   libgtest-dev
   clang libclang-rt-14-dev clang-format clang-tidy
   xvfb xauth xdotool imagemagick librsvg2-bin x11-utils python3 python3-pil desktop-file-utils libglib2.0-bin
-  appstream lintian apngasm mmdebstrap
+  appstream lintian devscripts apngasm mmdebstrap
   openbox x11-xserver-utils
   sway grim wtype wayvnc weston
   emscripten nodejs chromium chromium-sandbox python3-fonttools
-  g++-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 zip unzip iproute2
+  g++-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 zip unzip iproute2 python3-pefile
 )
 
 case ${1:-all} in

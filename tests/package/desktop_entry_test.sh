@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# desktop_entry_test.sh: the game started from data/hanoi.desktop as a desktop starts it (GLib's
-# gio launch, with the built game as the hanoi on PATH), on a private Xvfb screen, from a working
-# directory of its own. It runs in $XDG_STATE_HOME/hanoi, made with any missing parent, or in
+# desktop_entry_test.sh: the game started from the desktop entry as a desktop starts it (GLib's
+# gio launch of the build tree's entry, whose Exec names the source tree's launcher
+# data/hanoi-start, with the built game as the hanoi on PATH), on a private Xvfb screen, from a
+# working directory of its own. It runs in $XDG_STATE_HOME/hanoi, made with any missing parent, or in
 # ~/.local/state/hanoi when XDG_STATE_HOME is unset or relative; it writes test.out there and
 # nothing in the working directory. Where that folder cannot be made, or would be made at the root
 # of the file system, the game does not start at all: the reason goes to standard error and, where
@@ -10,7 +11,8 @@
 # shellcheck source=SCRIPTDIR/../support/x11_lib.sh
 source "$(dirname "$0")/../support/x11_lib.sh"
 need_tools gio
-entry=$(cd "$(dirname "$0")/../../data" && pwd)/hanoi.desktop
+[ -f "${DESKTOP_ENTRY:-}" ] || fail "DESKTOP_ENTRY must name the build tree's hanoi.desktop (tests/package/CMakeLists.txt sets it)"
+entry=$DESKTOP_ENTRY
 # The folder as the entry names it in its messages, symbolic links resolved.
 real=$(realpath "$scratch")
 missing_at_root=/hanoi-desktop-test-$$

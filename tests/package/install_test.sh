@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # install_test.sh: `make install` with DESTDIR and PREFIX=/usr, run under a strict umask. The staging
 # directory then holds exactly the game and the replay tool (in games/, as Debian keeps games), the
-# desktop entry, the icon, the AppStream metadata, the manual pages, the copyright notice and the
-# changelog, with the modes a system install needs; the entry passes desktop-file-validate and
-# names the installed binary and icon; the metadata passes appstreamcli validate-tree without a
+# desktop entry with its launcher (in libexec/hanoi/), the icon, the AppStream metadata, the manual
+# pages, the copyright notice and the changelog, with the modes a system install needs; the entry
+# passes desktop-file-validate, its Exec names the installed launcher alone and its TryExec and
+# Icon the installed game and icon; the metadata passes appstreamcli validate-tree without a
 # remark, its newest release is the project's version and it names the entry; the installed replay
 # tool, run from another directory, writes its move log there.
 set -u -o pipefail
@@ -37,6 +38,9 @@ expected="drwxr-xr-x ./usr
 drwxr-xr-x ./usr/games
 -rwxr-xr-x ./usr/games/hanoi
 -rwxr-xr-x ./usr/games/hanoi-replay
+drwxr-xr-x ./usr/libexec
+drwxr-xr-x ./usr/libexec/hanoi
+-rwxr-xr-x ./usr/libexec/hanoi/hanoi-start
 drwxr-xr-x ./usr/share
 drwxr-xr-x ./usr/share/applications
 -rw-r--r-- ./usr/share/applications/hanoi.desktop
@@ -81,11 +85,17 @@ categories=";$(key Categories)"
 for category in Game LogicGame; do
     [[ $categories == *";$category;"* ]] || fail "expected Categories to hold $category, got '$(key Categories)'"
 done
-# Exec runs the game through a shell (tests/package/desktop_entry_test.sh runs it); TryExec names it.
+# Exec names the installed launcher and nothing else (tests/package/desktop_entry_test.sh runs it),
+# the source tree's launcher unchanged; TryExec names the game, which the launcher runs.
 program=$(key TryExec)
 [ -n "$program" ] && [ -x "$stage/usr/games/$program" ] ||
     fail "expected TryExec=$program to name an installed program, there is no $stage/usr/games/$program"
-[[ $(key Exec) == *"exec $program\"" ]] || fail "expected Exec to end by running $program, it is: $(key Exec)"
+[ "$(key Exec)" = /usr/libexec/hanoi/hanoi-start ] ||
+    fail "expected Exec=/usr/libexec/hanoi/hanoi-start, the installed launcher, it is: $(key Exec)"
+cmp -s "$SOURCE_DIR/data/hanoi-start" "$stage/usr/libexec/hanoi/hanoi-start" ||
+    fail "expected the installed launcher to be data/hanoi-start"
+[ "$(tail -1 "$SOURCE_DIR/data/hanoi-start")" = "exec $program" ] ||
+    fail "expected the launcher to end by running $program, it ends: $(tail -1 "$SOURCE_DIR/data/hanoi-start")"
 icon=$stage/usr/share/icons/hicolor/scalable/apps/$(key Icon).svg
 [ -f "$icon" ] || fail "expected Icon=$(key Icon) to name the installed icon, there is no $icon"
 

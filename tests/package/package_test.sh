@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # package_test.sh [--install]: the Debian package `make package` builds, under a strict umask. Its
 # name and control fields; exactly the expected files, owned by root with the modes a system install
-# needs; lintian finding no error and no warning in it; the changelog's version the package's;
+# needs; lintian finding no error and no warning in it, and no hardening tag even when pedantic;
+# hardening-check passing on both programs; the changelog's version the package's;
 # stripped binaries without a run path, every library they link found; Depends naming SDL2,
 # fontconfig, zlib, the fonts and the package of every library the binaries link, but not FreeType
 # (text is rasterized by the game itself), and apt able to satisfy it. With --install (`make test-install`, as root): apt-get installs it, the
@@ -27,7 +28,7 @@ skip() {
 for var in SOURCE_DIR BUILD_DIR VERSION; do
     [ -n "${!var:-}" ] || fail "$var must be set (tests/package/CMakeLists.txt sets it)"
 done
-for tool in make dpkg dpkg-deb dpkg-query dpkg-parsechangelog apt-get objdump ldd file lintian; do
+for tool in make dpkg dpkg-deb dpkg-query dpkg-parsechangelog apt-get objdump readelf ldd file lintian hardening-check; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh installs it)"
 done
 
@@ -65,6 +66,9 @@ expected="drwxr-xr-x root/root ./usr/
 drwxr-xr-x root/root ./usr/games/
 -rwxr-xr-x root/root ./usr/games/hanoi
 -rwxr-xr-x root/root ./usr/games/hanoi-replay
+drwxr-xr-x root/root ./usr/libexec/
+drwxr-xr-x root/root ./usr/libexec/hanoi/
+-rwxr-xr-x root/root ./usr/libexec/hanoi/hanoi-start
 drwxr-xr-x root/root ./usr/share/
 drwxr-xr-x root/root ./usr/share/applications/
 -rw-r--r-- root/root ./usr/share/applications/hanoi.desktop
@@ -113,20 +117,32 @@ owner_of() {
     return 1
 }
 
-# lintian's informational tags are printed, its errors and warnings fail the test.
-lintian_report=$(lintian --display-info "$deb" 2>&1)
+# lintian's informational and pedantic tags are printed, its errors and warnings fail the test, and
+# so does any hardening tag.
+lintian_report=$(lintian -I --pedantic "$deb" 2>&1)
 lintian_status=$?
 echo "lintian:"
 grep -v '^running with root privileges' <<<"$lintian_report"
 ! grep -q '^[EW]: ' <<<"$lintian_report" || fail "expected lintian to find no error and no warning in the package"
+! grep -q '^.: hanoi: hardening-' <<<"$lintian_report" || fail "expected lintian to find no hardening tag in the package"
 ((lintian_status == 0)) || fail "lintian failed (status $lintian_status)"
 
 dpkg-deb -x "$deb" "$scratch/root"
 changelog_version=$(gzip -dc "$scratch/root/usr/share/doc/hanoi/changelog.gz" | dpkg-parsechangelog -l - -S Version 2>&1)
 [ "$changelog_version" = "$VERSION" ] ||
     fail "expected the newest changelog entry to be version $VERSION, it is '$changelog_version'"
+# Control flow protection marks a program only when every object it links is marked; where the C
+# library's own start files are not (Debian 12 and 13), no program has it, and hardening-check
+# leaves it out.
+hardening_options=()
+start_files=$(${CXX:-c++} -print-file-name=Scrt1.o)
+if [ "$(dpkg --print-architecture)" = amd64 ] && ! readelf -n "$start_files" | grep -q 'IBT, SHSTK'; then
+    hardening_options+=(--nocfprotection)
+fi
 for program in hanoi hanoi-replay; do
     binary=$scratch/root/usr/games/$program
+    hardened=$(hardening-check "${hardening_options[@]}" "$binary" 2>&1) ||
+        fail "expected $program hardened, hardening-check ${hardening_options[*]} says: $hardened"
     kind=$(file -b "$binary")
     [[ $kind == ELF* ]] || fail "expected $program to be an ELF executable, file says: $kind"
     [[ $kind != *"not stripped"* ]] || fail "expected $program to be stripped in the package, file says: $kind"
@@ -178,7 +194,7 @@ added_packages=$(comm -13 <(awk '{print $1}' <<<"$before") <(package_set | awk '
 ((installed_status == 0)) || fail "apt-get install of the package failed: $installing"
 echo "apt-get installed: $added_packages"
 [ "$(dpkg-query -W -f='${Version}' hanoi)" = "$VERSION" ] || fail "expected hanoi $VERSION installed, dpkg says: $(dpkg-query -W hanoi)"
-for file in /usr/games/hanoi /usr/games/hanoi-replay /usr/share/applications/hanoi.desktop \
+for file in /usr/games/hanoi /usr/games/hanoi-replay /usr/libexec/hanoi/hanoi-start /usr/share/applications/hanoi.desktop \
     /usr/share/icons/hicolor/scalable/apps/hanoi.svg /usr/share/metainfo/org.example.hanoi.metainfo.xml; do
     [ -f "$file" ] || fail "expected the installed package to provide $file"
 done

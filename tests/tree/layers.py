@@ -3,7 +3,8 @@
 belongs to a module (its folder; the graphics core's folder with its parts text/ and present/ is
 one); a module includes only modules below it in LAYERS, the game reaches the graphics layer
 through its public header alone, src/ includes everything from the src root, and no two
-components (a header with its source) include each other, however indirectly. Prints every include that breaks a rule and exits 1 if there is one."""
+components (a header with its source) include each other, however indirectly. Includes written
+with angle brackets count where they name a file of the tree. Prints every include that breaks a rule and exits 1 if there is one."""
 import os.path
 import pathlib
 import re
@@ -31,7 +32,8 @@ GAME = ("src/main.cpp", "src/modes", "src/screens", "src/game")
 INCLUDE_ROOTS = ["src", "src/bgi/include"]
 
 RANK = {module: rank for rank, layer in enumerate(LAYERS) for module in layer}
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+# "name" or <name>; a <name> that is no file under the include roots is the system's.
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.M)
 
 
 def module_of(path):
@@ -47,7 +49,7 @@ def module_of(path):
 
 
 def resolve(root, folders, name):
-    """The tree's file that an #include "name" names, looked up in folders, or None."""
+    """The tree's file that an #include names, looked up in folders, or None."""
     for folder in folders:
         candidate = os.path.normpath(os.path.join(folder, name))
         if (root / candidate).is_file():
@@ -98,22 +100,26 @@ def main():
         if module is None:
             faults.append(f"{source}: in no module of the layers")
             continue
-        for name in INCLUDE.findall((root / source).read_text(encoding="utf-8")):
-            target = resolve(root, [os.path.dirname(source)] + INCLUDE_ROOTS, name)
+        for quoted, angled in INCLUDE.findall((root / source).read_text(encoding="utf-8")):
+            # The compiler looks for <name> in the include roots alone, for "name" first beside the file.
+            name = quoted or angled
+            spelled = f'"{quoted}"' if quoted else f"<{angled}>"
+            target = resolve(root, ([os.path.dirname(source)] if quoted else []) + INCLUDE_ROOTS, name)
             if target is None:
-                faults.append(f'{source}: #include "{name}" names no file of the tree')
+                if quoted:
+                    faults.append(f'{source}: #include "{name}" names no file of the tree')
                 continue
             if module != "tools" and resolve(root, INCLUDE_ROOTS, name) != target:
-                faults.append(f'{source}: #include "{name}": not from the src root')
+                faults.append(f'{source}: #include {spelled}: not from the src root')
             if component(target) != component(source):
                 graph.setdefault(component(source), set()).add(component(target))
             other = module_of(target)
             if other == module:
                 continue
             if RANK[other] <= RANK[module]:
-                faults.append(f'{source}: #include "{name}": {module} may not include {other}, which stands above or beside it')
+                faults.append(f'{source}: #include {spelled}: {module} may not include {other}, which stands above or beside it')
             elif module.startswith(GAME) and other.startswith("src/bgi") and other != "src/bgi/include":
-                faults.append(f'{source}: #include "{name}": the game reaches the graphics layer through bgi/graphics.h alone')
+                faults.append(f'{source}: #include {spelled}: the game reaches the graphics layer through bgi/graphics.h alone')
     cycle = find_cycle(graph)
     if cycle:
         faults.append("components include each other: " + " -> ".join(cycle))

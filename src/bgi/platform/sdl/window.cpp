@@ -3,7 +3,8 @@
 // an X11 window through SDL2, waiting in SDL's event wait so that the process sleeps while it
 // waits. No accelerated renderer: the canvas is the X11 window's own software surface and no
 // OpenGL is loaded. The window opens at the core's start size for the desktop's scale; the player
-// may resize or maximise it, and the core scales the picture to fit. The clock is SDL's for both.
+// may resize or maximise it, or make it full screen with F11 (and back to its size with F11 again),
+// and the core scales the picture to fit. The clock is SDL's for both.
 #include <SDL.h>
 #include <semaphore.h>
 
@@ -150,6 +151,13 @@ char control_character(SDL_Keycode key) {
     }
 }
 
+// F11: full screen on the window's display, as the window manager makes it (_NET_WM_STATE), or
+// back to the window's own size.
+void toggle_full_screen() {
+    const bool full = (SDL_GetWindowFlags(win.window) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(win.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 void handle(const SDL_Event &event) {
     switch (event.type) {
     case SDL_QUIT: // the frame's close button, or a signal that ends the session
@@ -181,7 +189,10 @@ void handle(const SDL_Event &event) {
             report_key(*ch);
         break;
     case SDL_KEYDOWN: // printable keys type their character through SDL_TEXTINPUT
-        report_key(control_character(event.key.keysym.sym));
+        if (event.key.keysym.sym != SDLK_F11)
+            report_key(control_character(event.key.keysym.sym));
+        else if (event.key.repeat == 0) // held, it toggles once
+            toggle_full_screen();
         break;
     default:
         break;

@@ -193,6 +193,10 @@ void on_key(void * /*data*/, wl_keyboard * /*keyboard*/, uint32_t /*serial*/, ui
             stop_repeat();
         return;
     }
+    if (state.keys != nullptr && xkb_state_key_get_one_sym(state.keys, key + 8) == XKB_KEY_F11) {
+        state.events.push_back(Event{Event::FullScreen}); // types nothing, and never repeats
+        return;
+    }
     type_key(key);
     stop_repeat();
     if (state.repeat_timer >= 0 && state.repeat_rate > 0 && state.keymap != nullptr &&

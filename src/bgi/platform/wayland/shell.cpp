@@ -2,6 +2,7 @@
 // that the desktop shows the game's icon) and the title "Windows BGI". Where the compositor draws
 // frames (xdg-decoration) it is asked to; where it does not, libdecor draws one around the window
 // (and with SDL_VIDEO_WAYLAND_PREFER_LIBDECOR set, as for SDL's windows, libdecor in any case).
+// F11 asks the compositor for full screen on the window's output, and again for the window's size.
 #include <libdecor.h>
 
 // The protocols' client code, generated at build time.
@@ -20,6 +21,19 @@ constexpr const char *kAppId = "hanoi";
 
 void push_closed() { state.events.push_back(Event{Event::Close}); }
 
+// The compositor's word on full screen: entering it, the window's size is kept; leaving it for a
+// size of the window's own choice (none given), the window takes that size back.
+void set_full_screen(bool full, bool sized) {
+    if (full && !state.full_screen) {
+        state.windowed_width = state.width;
+        state.windowed_height = state.height;
+    } else if (!full && state.full_screen && !sized && state.windowed_width > 0) {
+        state.width = state.windowed_width;
+        state.height = state.windowed_height;
+    }
+    state.full_screen = full;
+}
+
 // ---- xdg-shell, the compositor's frame ----
 
 void on_surface_configure(void * /*data*/, xdg_surface * /*surface*/, uint32_t serial) {
@@ -29,9 +43,13 @@ void on_surface_configure(void * /*data*/, xdg_surface * /*surface*/, uint32_t s
 const xdg_surface_listener surface_listener{on_surface_configure};
 
 void on_toplevel_configure(void * /*data*/, xdg_toplevel * /*toplevel*/, int32_t width, int32_t height,
-                           wl_array * /*states*/) {
+                           wl_array *states) {
     state.configure_width = width;
     state.configure_height = height;
+    state.configure_full_screen = false;
+    const auto *begin = static_cast<const uint32_t *>(states->data);
+    for (const uint32_t *at = begin; at != begin + states->size / sizeof *at; ++at)
+        state.configure_full_screen = state.configure_full_screen || *at == XDG_TOPLEVEL_STATE_FULLSCREEN;
 }
 
 void on_toplevel_close(void * /*data*/, xdg_toplevel * /*toplevel*/) { push_closed(); }
@@ -71,7 +89,12 @@ libdecor_interface decor_interface = [] {
 
 void on_frame_configure(libdecor_frame *frame, libdecor_configuration *configuration, void * /*data*/) {
     int width = 0, height = 0;
-    if (libdecor_configuration_get_content_size(configuration, frame, &width, &height) && width > 0 && height > 0) {
+    libdecor_window_state window_state = LIBDECOR_WINDOW_STATE_NONE;
+    libdecor_configuration_get_window_state(configuration, &window_state);
+    const bool sized =
+        libdecor_configuration_get_content_size(configuration, frame, &width, &height) && width > 0 && height > 0;
+    set_full_screen((window_state & LIBDECOR_WINDOW_STATE_FULLSCREEN) != 0, sized);
+    if (sized) {
         state.width = width;
         state.height = height;
     }
@@ -129,11 +152,27 @@ void acknowledge_configure() {
     xdg_surface_ack_configure(state.shell_surface, state.configure_serial);
     state.configure_serial = 0;
     state.configured = true;
+    set_full_screen(state.configure_full_screen, state.configure_width > 0 && state.configure_height > 0);
     // Zero: the window's own choice, the size it has.
     if (state.configure_width > 0 && state.configure_height > 0) {
         state.width = state.configure_width;
         state.height = state.configure_height;
     }
+}
+
+void toggle_full_screen() {
+    if (state.frame != nullptr) {
+        if (state.full_screen)
+            libdecor_frame_unset_fullscreen(state.frame);
+        else
+            libdecor_frame_set_fullscreen(state.frame, nullptr);
+    } else if (state.toplevel != nullptr) {
+        if (state.full_screen)
+            xdg_toplevel_unset_fullscreen(state.toplevel);
+        else
+            xdg_toplevel_set_fullscreen(state.toplevel, nullptr);
+    }
+    wl_display_flush(state.display);
 }
 
 void close_shell() {

@@ -45,7 +45,7 @@ struct Output {
 
 // What a listener heard, for pump to report in order.
 struct Event {
-    enum Kind : unsigned char { Press, Type, Close } kind;
+    enum Kind : unsigned char { Press, Type, Close, FullScreen } kind; // FullScreen: F11, to toggle it
     bgi::Button button = bgi::Button::Other;
     bool pressed = false;
     int x = 0, y = 0;
@@ -86,6 +86,9 @@ struct State {
     bool configured = false;       // the first configure has come
     uint32_t configure_serial = 0; // of a configure not yet acknowledged; 0 when none
     int configure_width = 0, configure_height = 0;
+    bool configure_full_screen = false;
+    bool full_screen = false;                    // as the compositor last configured the window
+    int windowed_width = 0, windowed_height = 0; // its size before it was made full screen
     int reported_width = 0, reported_height = 0;
     std::string failure; // why the window failed, once it has
 
@@ -133,6 +136,7 @@ bool fail(const char *reason);    // records the reason (the first one), false
 // shell.cpp: the toplevel, through xdg-shell with the compositor's frame or through libdecor.
 bool open_shell(int min_width, int min_height);
 void acknowledge_configure();
+void toggle_full_screen();
 void close_shell();
 
 // input.cpp

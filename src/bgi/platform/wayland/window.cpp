@@ -356,6 +356,9 @@ void pump() {
             break;
         case Event::Close:
             report_closed();
+        case Event::FullScreen:
+            toggle_full_screen();
+            break;
         }
     }
 }

@@ -3,7 +3,8 @@
 // the window needs painting; input comes from the window's messages and the waits sleep in
 // MsgWaitForMultipleObjectsEx (win32/wait.h). The process is per-monitor DPI aware (see
 // windows/hanoi.manifest): the window opens at the core's start size for its monitor's DPI, fitted
-// into the work area with its frame, and the player may resize or maximise it; a move to a monitor
+// into the work area with its frame, and the player may resize or maximise it, or make it full
+// screen with F11 (the monitor's whole area, no frame; F11 again puts it back); a move to a monitor
 // of another DPI scales it with the system's suggestion. The window's icons are the game's picture,
 // drawn at the sizes the system asks for.
 #ifndef NOMINMAX
@@ -43,6 +44,8 @@ struct Window {
     int reported_width = 0, reported_height = 0;
     bool show_failed = false; // reported, and the next show shows all
     wchar_t high_surrogate = 0;
+    bool full_screen = false;
+    WINDOWPLACEMENT windowed{}; // the window's place before it was made full screen
 };
 
 Window win;
@@ -114,6 +117,31 @@ void limit_size(MINMAXINFO &limits) {
     const SIZE frame = frame_size(dpi_of(win.hwnd));
     limits.ptMinTrackSize.x = win.area_width / 4 + frame.cx;
     limits.ptMinTrackSize.y = win.area_height / 4 + frame.cy;
+}
+
+// F11: the window without its frame over the whole of its monitor, above the taskbar; or back to
+// its frame and the place, size and state (maximised or not) it had before.
+void toggle_full_screen() {
+    const LONG_PTR style = GetWindowLongPtrW(win.hwnd, GWL_STYLE);
+    if (win.full_screen) {
+        win.full_screen = false;
+        SetWindowLongPtrW(win.hwnd, GWL_STYLE, style | WS_OVERLAPPEDWINDOW);
+        SetWindowPlacement(win.hwnd, &win.windowed);
+        SetWindowPos(win.hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+        return;
+    }
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    win.windowed.length = sizeof win.windowed;
+    if (GetWindowPlacement(win.hwnd, &win.windowed) == 0 ||
+        GetMonitorInfoW(MonitorFromWindow(win.hwnd, MONITOR_DEFAULTTONEAREST), &monitor) == 0)
+        return;
+    win.full_screen = true;
+    const RECT whole = monitor.rcMonitor;
+    SetWindowLongPtrW(win.hwnd, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_OVERLAPPEDWINDOW));
+    SetWindowPos(win.hwnd, HWND_TOP, whole.left, whole.top, whole.right - whole.left, whole.bottom - whole.top,
+                 SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
 }
 
 // ---- icons ------------------------------------------------------------------------------------
@@ -287,6 +315,14 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
     case WM_CHAR:
         typed(static_cast<wchar_t>(wparam));
         return 0;
+    case WM_KEYDOWN:
+        // F11 types no character; held, it toggles once (bit 30: the key was down already).
+        if (wparam == VK_F11) {
+            if ((lparam & (1 << 30)) == 0)
+                toggle_full_screen();
+            return 0;
+        }
+        break;
     case WM_SYSCOMMAND:
         // Alt or F10 alone would enter the menu mode, which takes the next key typed; Alt+Space
         // still opens the window menu and Alt+F4 still closes the window.
