@@ -182,7 +182,11 @@
     script.src = URL.createObjectURL(new Blob([bodies[0]], { type: 'text/javascript' }));
     script.onerror = function () { failed('hanoi.js did not run'); };
     document.body.appendChild(script);
-    keep({ 'hanoi.js': bodies[0], 'hanoi.wasm': wasm[0], 'hanoi.data': bodies[2] });
+    // Kept once the title is shown: the cache's writes and the worker's start wait till then.
+    window.addEventListener('hanoi-waiting', function kept() {
+      window.removeEventListener('hanoi-waiting', kept);
+      keep({ 'hanoi.js': bodies[0], 'hanoi.wasm': wasm[0], 'hanoi.data': bodies[2] });
+    });
   }).catch(function (error) { failed(error.message, error instanceof Broken); });
 
   // A script error before the game has started leaves it unable to start.
