@@ -66,14 +66,15 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The binaries are built with debug information; the package ships them without it.
 set(CPACK_STRIP_FILES ON)
 # dpkg-shlibdeps (dpkg-dev) reads the libraries the binaries link and names their packages with the
-# versions the symbols in use need: SDL2, the Wayland client libraries, xkbcommon, libdecor,
+# versions the symbols in use need: the Wayland client libraries, xkbcommon, libdecor,
 # fontconfig, zlib and the C and C++ runtimes.
 # It needs the file utility to find the binaries among the installed files.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What no binary links but the game needs at run time: fontconfig, which keeps the font cache, and the
+# What no binary links but the game needs at run time: SDL2, which the X11 window loads as it opens
+# (2.26 is the first with every call it makes), fontconfig, which keeps the font cache, and the
 # faces fontconfig picks for the game's typefaces: Liberation Sans and Serif for Arial and Times New
 # Roman, URW's Z003 for the script face; a plugin of libdecor, which libdecor loads to draw the
 # Wayland window's frame where the compositor draws none (GNOME, weston).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fontconfig, fonts-liberation2, fonts-urw-base35, libdecor-0-plugin-1-cairo | libdecor-0-plugin-1")
+    "libsdl2-2.0-0 (>= 2.26), fontconfig, fonts-liberation2, fonts-urw-base35, libdecor-0-plugin-1-cairo | libdecor-0-plugin-1")
 include(CPack)

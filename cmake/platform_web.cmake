@@ -1,4 +1,5 @@
-# platform_web.cmake: everything the web build makes (emscripten, `make web`). The site, in
+# platform_web.cmake: the web build's seams (emscripten, `make web`: the page's canvas, the known
+# font files, node's POSIX calls and zlib) and extras. The site, in
 # build-web/site and nothing else there: index.html with its script, style, icons and web app
 # manifest, hanoi.js and hanoi.wasm, the game on the web backend, whose memory file system holds
 # the fonts (hanoi.data), sw.js, the service worker that keeps the build for offline play, the
@@ -12,18 +13,16 @@ set(OS ${PROJECT_SOURCE_DIR}/src/os)
 # The typeface lookup in the known font files (the font folder differs between the page and node:
 # each program adds its font_directories); the move log's file and the snapshots through node's
 # POSIX calls, the snapshots compressed by node's zlib (zlib_node.js, linked below).
-add_library(bgi_typeface OBJECT ${PLATFORM}/typeface/typeface_files.cpp ${PLATFORM}/typeface/known_fonts.cpp)
-add_library(os_log_file OBJECT ${OS}/posix/log_file.cpp)
+add_library(bgi_typeface STATIC ${PLATFORM}/typeface/typeface_files.cpp ${PLATFORM}/typeface/known_fonts.cpp)
+add_library(os_log_file STATIC ${OS}/posix/log_file.cpp)
 target_link_libraries(bgi_typeface PRIVATE bgi_internals)
 target_link_libraries(os_log_file PRIVATE bgi_internals)
-target_sources(replay PRIVATE src/replay/zlib_node.cpp ${OS}/posix/snapshot_file.cpp)
+target_sources(replay PRIVATE src/replay/zlib_node.cpp ${OS}/posix/snapshot_file.cpp ${OS}/web/replay_host.cpp)
 
 add_library(bgi_window OBJECT ${PLATFORM}/web/window.cpp)
 target_link_libraries(bgi_window PUBLIC bgi_core PRIVATE bgi_internals)
-add_executable(hanoi)
-target_link_libraries(hanoi PRIVATE game_main game bgi_core bgi_typeface os_log_file bgi_window)
-add_executable(hanoi-replay src/replay/boot.cpp ${OS}/web/replay_host.cpp ${PLATFORM}/web/node_fonts.cpp)
-target_link_libraries(hanoi-replay PRIVATE game_main game bgi_core bgi_typeface os_log_file bgi_headless replay)
+# The replay tool's fonts, beside it.
+target_sources(hanoi-replay PRIVATE ${PLATFORM}/web/node_fonts.cpp)
 
 set(WEB_LIBRARY ${PROJECT_SOURCE_DIR}/src/bgi/platform/web/library.js)
 set(WEB_SITE ${PROJECT_BINARY_DIR}/site)
@@ -88,15 +87,17 @@ add_custom_target(web_site ALL DEPENDS ${WEB_SITE}/index.html ${WEB_SITE}/sw.js)
 
 # node: no fetch of a separate .wasm (which node 18 and later cannot do from a path), the working
 # directory's files for test.out and the snapshots, exit statuses that reach the shell, and node's
-# zlib for the snapshots.
+# zlib and file calls for the snapshots.
 set(REPLAY_ZLIB_LIBRARY ${PROJECT_SOURCE_DIR}/src/replay/zlib_node.js)
+set(REPLAY_FILES_LIBRARY ${PROJECT_SOURCE_DIR}/src/os/web/snapshot_node.js)
 target_link_options(hanoi-replay PRIVATE
-  -sENVIRONMENT=node -sSINGLE_FILE -sNODERAWFS -sEXIT_RUNTIME -sALLOW_MEMORY_GROWTH --js-library ${REPLAY_ZLIB_LIBRARY})
-set_property(TARGET hanoi-replay APPEND PROPERTY LINK_DEPENDS ${REPLAY_ZLIB_LIBRARY})
+  -sENVIRONMENT=node -sSINGLE_FILE -sNODERAWFS -sEXIT_RUNTIME -sALLOW_MEMORY_GROWTH
+  "SHELL:--js-library ${REPLAY_ZLIB_LIBRARY}" "SHELL:--js-library ${REPLAY_FILES_LIBRARY}")
+set_property(TARGET hanoi-replay APPEND PROPERTY LINK_DEPENDS ${REPLAY_ZLIB_LIBRARY} ${REPLAY_FILES_LIBRARY})
 
 # The browser benchmark's delay probe (bench/browser.js, `make bench`), a page of its own.
 add_executable(browser_delay EXCLUDE_FROM_ALL bench/delay_bench.cpp)
-target_link_libraries(browser_delay PRIVATE bgi_core bgi_typeface bgi_window)
+target_link_libraries(browser_delay PRIVATE bgi_window)
 target_link_options(browser_delay PRIVATE
   -sENVIRONMENT=web -sASYNCIFY -sASYNCIFY_IMPORTS=['hanoi_web_sleep'] --js-library ${WEB_LIBRARY})
 set_target_properties(browser_delay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)

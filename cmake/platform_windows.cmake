@@ -1,5 +1,6 @@
-# platform_windows.cmake: everything the Windows build makes (mingw-w64, `make windows`): the
-# programs in a Windows window and on the headless backend, the delay benchmark, the tests that
+# platform_windows.cmake: the Windows build's seams (mingw-w64, `make windows`: the Windows window,
+# the font folders, Windows' own calls) and extras: the programs' icon and resources, the delay
+# benchmark, the tests that
 # run them under wine (tests/wine), and hanoi-windows.zip, the download for
 # players: hanoi.exe, the font files it may need with their licences, and a read-me.
 set(PLATFORM ${PROJECT_SOURCE_DIR}/src/bgi/platform)
@@ -9,23 +10,19 @@ set(OS ${PROJECT_SOURCE_DIR}/src/os)
 # move log's file, the snapshot files and the replay tool's host through Windows' own calls, the
 # snapshots compressed by mingw-w64's zlib, linked statically (libz.a, not its DLL's import
 # library).
-add_library(bgi_typeface OBJECT ${PLATFORM}/typeface/typeface_files.cpp ${PLATFORM}/typeface/known_fonts.cpp
+add_library(bgi_typeface STATIC ${PLATFORM}/typeface/typeface_files.cpp ${PLATFORM}/typeface/known_fonts.cpp
   ${PLATFORM}/win32/fonts.cpp)
-add_library(os_log_file OBJECT ${OS}/win32/log_file.cpp ${OS}/win32/system_text.cpp)
+add_library(os_log_file STATIC ${OS}/win32/log_file.cpp ${OS}/win32/system_text.cpp)
 target_link_libraries(bgi_typeface PRIVATE bgi_internals)
 target_link_libraries(os_log_file PRIVATE bgi_internals)
 find_library(ZLIB_LIBRARY NAMES libz.a REQUIRED)
 find_package(ZLIB REQUIRED)
-target_sources(replay PRIVATE src/replay/zlib_library.cpp ${OS}/win32/snapshot_file.cpp)
+target_sources(replay PRIVATE src/replay/zlib_library.cpp ${OS}/win32/snapshot_file.cpp ${OS}/win32/replay_host.cpp)
 target_link_libraries(replay PUBLIC ZLIB::ZLIB)
 
 include(cmake/icon.cmake)
 add_library(bgi_window OBJECT ${PLATFORM}/win32/window.cpp ${PLATFORM}/win32/wait.cpp ${PLATFORM}/win32/font_alert.cpp)
 target_link_libraries(bgi_window PUBLIC bgi_core bgi_icon user32 gdi32 winmm PRIVATE bgi_internals)
-add_executable(hanoi)
-target_link_libraries(hanoi PRIVATE game_main game bgi_core bgi_typeface os_log_file bgi_window bgi_icon)
-add_executable(hanoi-replay src/replay/boot.cpp ${OS}/win32/replay_host.cpp)
-target_link_libraries(hanoi-replay PRIVATE game_main game bgi_core bgi_typeface os_log_file bgi_headless replay)
 
 # hanoi.ico, the program's icon for Explorer: the game's picture drawn by the window icons'
 # rasterizer, by the icon tool built for this machine and run here.
@@ -65,7 +62,7 @@ add_custom_target(windows_zip ALL DEPENDS hanoi-windows.zip)
 # make bench: how far delay(300) overshoots in the real window.
 add_executable(delay_bench bench/delay_bench.cpp)
 set_target_properties(delay_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY bench)
-target_link_libraries(delay_bench PRIVATE bgi_core bgi_typeface bgi_window bgi_icon)
+target_link_libraries(delay_bench PRIVATE bgi_window)
 
 # Built on Linux and tested there under wine, against the Linux build's replay tool.
 if(BUILD_TESTING)

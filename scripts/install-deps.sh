@@ -17,6 +17,9 @@ run_packages=(
   libwayland-client0 libwayland-cursor0 libxkbcommon0
   libdecor-0-0 libdecor-0-plugin-1-cairo
 )
+# Installed where the release has them (apt-cache knows them, at the latest once apt-get update has
+# run): libdecor's GTK plugin (Debian 13), which draws the frame in the desktop's theme.
+optional_run_packages=(libdecor-0-plugin-1-gtk)
 # chromium-sandbox lets Chromium run as a user where it cannot make a user namespace of its own
 # (in a chroot, or where the kernel forbids it).
 test_packages=(
@@ -44,9 +47,18 @@ all)
   ;;
 esac
 
-missing=()
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'ok installed'; }
+offered() { apt-cache show "$1" >/dev/null 2>&1; }
+missing=() optional=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+  installed "$p" || missing+=("$p")
+done
+for p in "${optional_run_packages[@]}"; do
+  installed "$p" || optional+=("$p")
+done
+# An optional package is missing where apt-cache knows it, or may know it once updated.
+for p in "${optional[@]}"; do
+  offered "$p" && missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
@@ -56,7 +68,16 @@ sudo=""
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 export DEBIAN_FRONTEND=noninteractive
-if ! { $sudo apt-get update -q && $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+# The optional packages apt-cache knows only now that the lists are fresh.
+update_and_install() {
+  $sudo apt-get update -q || return 1
+  local p
+  for p in "${optional[@]}"; do
+    [[ " ${missing[*]} " == *" $p "* ]] || ! offered "$p" || missing+=("$p")
+  done
+  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+if ! update_and_install >"$log" 2>&1; then
   cat "$log" >&2
   echo "install-deps.sh: apt-get could not install the packages (its output above)" >&2
   exit 1

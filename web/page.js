@@ -151,21 +151,25 @@
   }
 
   // The checked files, kept in this build's cache (where the page came from the network) for the
-  // service worker, which then fetches only the rest of the build.
+  // service worker, which then fetches only the rest of the build. All of them or none: once every
+  // copy has been tried, one that failed (the storage full) takes the cache with it.
   function keep(bodies) {
     if (!window.caches || !navigator.serviceWorker) return noOfflinePlay('no service worker here (HTTPS or localhost only)');
-    var kept = navigator.serviceWorker.controller ? Promise.resolve() : caches.open('hanoi-' + build).then(function (cache) {
-      return Promise.all(Object.keys(bodies).map(function (name) {
-        return cache.put(new URL(name, location.href), new Response(bodies[name]));
-      }));
+    var name = 'hanoi-' + build;
+    var kept = navigator.serviceWorker.controller ? Promise.resolve() : caches.open(name).then(function (cache) {
+      var failure = null;
+      return Promise.all(Object.keys(bodies).map(function (file) {
+        return cache.put(new URL(file, location.href), new Response(bodies[file])).catch(function (error) { failure = failure || error; });
+      })).then(function () {
+        if (failure) return caches.delete(name).then(function () { throw failure; });
+      });
     });
     kept.then(function () { return navigator.serviceWorker.register('sw.js'); }).then(handOver).catch(noOfflinePlay);
   }
 
   // The browser has checked the style against this build's digest; a style that did not apply
-  // (its file missing or of another build) leaves the game unstarted.
-  var style = document.querySelector('link[rel=stylesheet]');
-  (style && style.sheet ? Promise.all([load('hanoi.js'), loadWasm(), load('hanoi.data')]) : Promise.reject(new Error('page.css did not apply'))).then(function (bodies) {
+  // (its file missing, of another build or not to be had) leaves the game unstarted.
+  (window.hanoiStyled() ? Promise.all([load('hanoi.js'), loadWasm(), load('hanoi.data')]) : Promise.reject(new Error('page.css did not apply'))).then(function (bodies) {
     var wasm = bodies[1];
     // The game starts in a task of its own, not in the one that ran hanoi.js: the page's first
     // tasks stay short, and the browser paints in between.

@@ -16,10 +16,6 @@ void Framebuffer::reset(int width, int height) {
     dirty_ = Rect{0, 0, width_, height_};
 }
 
-Rect Framebuffer::clip(Rect r) const {
-    return Rect{std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, width_), std::min(r.y1, height_)};
-}
-
 namespace {
 
 // Writes rgb into runs of pixels at the speed of memset: a colour whose four bytes are alike is one
@@ -58,7 +54,7 @@ class Runs {
 // A fill in the colour the picture was cleared to writes only where rows hold something else; a
 // fill of the whole picture clears it to its colour. Rows as wide as the picture are one run.
 void Framebuffer::fill(Rect r, uint32_t rgb) {
-    r = clip(r);
+    r = r.clipped(width_, height_);
     if (r.empty())
         return;
     const auto stride = static_cast<std::size_t>(width_);
@@ -111,16 +107,6 @@ void Framebuffer::paste(Rect r, const Framebuffer &from, int from_x, int from_y)
     mark(r);
 }
 
-void Framebuffer::mark(Rect r) {
-    r = clip(r);
-    if (r.empty())
-        return;
-    if (dirty_.empty()) {
-        dirty_ = r;
-        return;
-    }
-    dirty_ = Rect{std::min(dirty_.x0, r.x0), std::min(dirty_.y0, r.y0), std::max(dirty_.x1, r.x1),
-                  std::max(dirty_.y1, r.y1)};
-}
+void Framebuffer::mark(Rect r) { dirty_ = dirty_.united(r.clipped(width_, height_)); }
 
 } // namespace bgi

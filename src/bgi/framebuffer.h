@@ -3,6 +3,7 @@
 // the picture was last cleared to, so that clearing it again writes only those.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -13,6 +14,18 @@ namespace bgi {
 struct Rect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool empty() const { return x0 >= x1 || y0 >= y1; }
+    // The smallest rectangle holding both; an empty one adds nothing.
+    Rect united(Rect r) const {
+        if (empty())
+            return r;
+        if (r.empty())
+            return *this;
+        return Rect{std::min(x0, r.x0), std::min(y0, r.y0), std::max(x1, r.x1), std::max(y1, r.y1)};
+    }
+    // The part inside the rectangle from (0, 0) to (width, height).
+    Rect clipped(int width, int height) const {
+        return Rect{std::max(x0, 0), std::max(y0, 0), std::min(x1, width), std::min(y1, height)};
+    }
 };
 
 class Framebuffer {
@@ -61,7 +74,6 @@ class Framebuffer {
     struct Span {
         int x0 = 0, x1 = 0;
     };
-    Rect clip(Rect r) const;
     // Row y's span grows to hold x0..x1.
     void widen(int y, int x0, int x1) {
         Span &s = ink_[static_cast<std::size_t>(y)];

@@ -53,6 +53,14 @@ const Framebuffer &framebuffer() { return fb; }
 
 } // namespace bgi
 
+namespace {
+const char *the_program_name = "hanoi";
+} // namespace
+
+void set_program_name(const char *name) { the_program_name = name; }
+
+const char *program_name() { return the_program_name; }
+
 void initgraph(int * /*device*/, int * /*mode*/, const char * /*path*/, int size_width, int size_height) {
     bgi::pace::start();
     trace("initgraph %d %d", size_width, size_height);

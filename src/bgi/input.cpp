@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bgi/graphics.h"
 #include "bgi/pace.h"
 #include "bgi/platform/backend.h"
 #include "bgi/present/presenter.h"
@@ -64,7 +65,7 @@ void report_closed() {
 }
 
 void report_open_failed(const char *reason) {
-    std::fprintf(stderr, "hanoi: cannot open the game window: %s\n", reason);
+    std::fprintf(stderr, "%s: cannot open the game window: %s\n", program_name(), reason);
     std::exit(1);
 }
 

@@ -4,9 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bgi/graphics.h"
 #include "os/log_file.h"
-
-const char *log_program_name = "hanoi";
 
 LogStream fout(kMoveLogFile);
 
@@ -40,7 +39,7 @@ void LogStream::write_line(const char *text) {
 
 // Said once: after a failure the log stays closed.
 void LogStream::fail(const std::string &reason) {
-    std::fprintf(stderr, "%s: cannot write the move log %s: %s\n", log_program_name, path_, reason.c_str());
+    std::fprintf(stderr, "%s: cannot write the move log %s: %s\n", program_name(), path_, reason.c_str());
 }
 
 // Each line is written at once, so a killed process or a closed window loses none.

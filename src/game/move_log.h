@@ -35,10 +35,6 @@ class LogStream {
 // The log's file, in the working directory.
 constexpr const char *kMoveLogFile = "test.out";
 
-// The program named in the message about a log that cannot be written. Constant-initialised, so a
-// tool that starts before static initialisation may set its own name.
-extern const char *log_program_name;
-
 // Opened, and the file emptied, by main once the game's window is open, so that a start that fails
 // (no display, an argument refused) leaves the last game's log as it was.
 extern LogStream fout;

@@ -12,6 +12,7 @@
 
 #include "bgi/framebuffer.h"
 #include "os/snapshot_file.h"
+#include "os/system_messages.h"
 #include "replay/zlib_stream.h"
 
 namespace replay {
@@ -74,7 +75,7 @@ bool write_png(const bgi::Framebuffer &fb, const std::string &path, std::string 
         encoded = false;
     }
     if (!encoded) {
-        reason = std::strerror(ENOMEM);
+        reason = system_message(ENOMEM);
         return false;
     }
     return snapshot_file::replace(path, png.data(), png.size(), reason);

@@ -12,6 +12,7 @@
 
 #include "game/move_log.h"
 #include "os/snapshot_file.h"
+#include "os/system_messages.h"
 
 namespace replay {
 namespace {
@@ -374,7 +375,7 @@ bool parse_script(std::FILE *in, int width, int height, Script &out, std::string
         errno = 0;
         const std::size_t got = std::fread(buffer, 1, size, in);
         if (got == 0 && std::ferror(in)) {
-            why = std::strerror(errno != 0 ? errno : EIO);
+            why = system_message(errno != 0 ? errno : EIO);
             return -1;
         }
         return static_cast<int64_t>(got);

@@ -14,6 +14,7 @@
 #include "bgi/trace.h"
 #include "game/move_log.h"
 #include "os/snapshot_file.h"
+#include "os/system_messages.h"
 #include "replay/png_write.h"
 
 namespace replay {
@@ -28,25 +29,21 @@ struct Run {
     std::string *sink = nullptr;
 };
 
-// Built on first use: hanoi-replay starts its run before the program's static objects exist.
-Run &the_run() {
-    static Run run;
-    return run;
-}
+Run the_run;
 
 // Ends the program with status, after one line on stderr.
 [[noreturn]] void end_run(int status, const std::string &line) {
-    the_run().ended = true;
+    the_run.ended = true;
     std::fprintf(stderr, "hanoi-replay: %s\n", line.c_str());
     std::exit(status);
 }
 
 [[noreturn]] void trace_failed(int error) {
-    end_run(kTraceFailed, std::string("cannot write the trace: ") + std::strerror(error));
+    end_run(kTraceFailed, std::string("cannot write the trace: ") + system_message(error));
 }
 
 void take_snaps_until(int64_t time) {
-    Run &r = the_run();
+    Run &r = the_run;
     while (r.next_snap < r.snaps.size() && r.snaps[r.next_snap].time <= time) {
         const Snap &snap = r.snaps[r.next_snap++];
         std::string reason;
@@ -60,7 +57,7 @@ void take_snaps_until(int64_t time) {
 // held against the log again once it is open, before the game's first step: one that names it ends
 // the run as the reader refuses it (the trace then holds the calls of the game's first moment).
 void check_names_against_the_log() {
-    Run &r = the_run();
+    Run &r = the_run;
     r.log_checked = true;
     for (std::size_t i = r.next_snap; i < r.snaps.size(); ++i)
         if (snapshot_file::same_file(r.snaps[i].file, kMoveLogFile))
@@ -69,7 +66,7 @@ void check_names_against_the_log() {
 
 // The clock is about to reach time: the pictures due by then are taken; at the limit the run stops.
 void on_clock(int64_t time) {
-    Run &r = the_run();
+    Run &r = the_run;
     if (!r.log_checked && fout.is_open())
         check_names_against_the_log();
     if (time >= r.limit) {
@@ -82,7 +79,7 @@ void on_clock(int64_t time) {
 }
 
 void trace_line(const char *line) {
-    if (std::string *sink = the_run().sink) {
+    if (std::string *sink = the_run.sink) {
         *sink += line;
         *sink += '\n';
     } else if (std::fputs(line, stdout) == EOF || std::fputc('\n', stdout) == EOF) {
@@ -93,11 +90,11 @@ void trace_line(const char *line) {
 // At exit: the trace written out whole; a snapshot whose time never came means the game ended
 // before the script expected.
 void check_at_exit() {
-    Run &r = the_run();
+    Run &r = the_run;
     if (r.ended)
         return;
     if (r.sink == nullptr && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
-        std::fprintf(stderr, "hanoi-replay: cannot write the trace: %s\n", std::strerror(errno != 0 ? errno : EIO));
+        std::fprintf(stderr, "hanoi-replay: cannot write the trace: %s\n", system_message(errno != 0 ? errno : EIO));
         std::_Exit(kTraceFailed); // exit is under way: it may not be called again
     }
     const std::vector<std::string> missed = unreached_snaps();
@@ -113,7 +110,7 @@ void check_at_exit() {
 
 void start(Script script, std::string *trace_sink) {
     static bool exit_check_registered = false;
-    Run &r = the_run(); // exists before the exit check is registered, so it outlives that check
+    Run &r = the_run; // constructed before the exit check is registered, so it outlives that check
     if (!exit_check_registered) {
         std::atexit(check_at_exit);
         exit_check_registered = true;
@@ -128,7 +125,7 @@ void start(Script script, std::string *trace_sink) {
 }
 
 std::vector<std::string> unreached_snaps() {
-    const Run &r = the_run();
+    const Run &r = the_run;
     std::vector<std::string> files;
     for (size_t i = r.next_snap; i < r.snaps.size(); ++i)
         files.push_back(r.snaps[i].file);

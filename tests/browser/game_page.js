@@ -41,7 +41,7 @@ class GamePage {
   // A tab of width x height CSS pixels at device-pixel ratio scale (a phone's with touch when
   // mobile), showing url.
   // With start false, open returns once the page has loaded, whether or not the game starts;
-  // prepare(client), when given, runs before the page is first asked for.
+  // prepare(client, url), when given, runs before the page is first asked for.
   static async open(port, url, { width, height, scale = 1, mobile = false, start = true, prepare } = {}) {
     const page = new GamePage();
     Object.assign(page, await connect(port));
@@ -56,7 +56,7 @@ class GamePage {
     await page.client.Page.addScriptToEvaluateOnNewDocument({ source: INSTRUMENT });
     await page.resize({ width, height, scale, mobile });
     if (mobile) await page.client.Emulation.setTouchEmulationEnabled({ enabled: true, maxTouchPoints: 5 });
-    if (prepare) await prepare(page.client);
+    if (prepare) await prepare(page.client, url);
     await page.client.Page.navigate({ url });
     if (start) await page.started();
     else await until(page.client, 'document.readyState === "complete"', 'the page to load');

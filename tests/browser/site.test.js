@@ -37,6 +37,23 @@ function get(url) {
   });
 }
 
+// The network down (on) or back, for the page and for its service workers, whose own requests
+// the page's emulation leaves alone (each worker in a session of its own, kept for the next call).
+async function offline(page, on) {
+  const conditions = { offline: on, latency: 0, downloadThroughput: -1, uploadThroughput: -1 };
+  await page.client.Network.emulateNetworkConditions(conditions);
+  page.workers ??= new Map();
+  const { targetInfos } = await page.client.Target.getTargets();
+  for (const { targetId } of targetInfos.filter((target) => target.type === 'service_worker')) {
+    if (!page.workers.has(targetId)) {
+      const { sessionId } = await page.client.Target.attachToTarget({ targetId, flatten: true });
+      await page.client.send('Network.enable', {}, sessionId);
+      page.workers.set(targetId, sessionId);
+    }
+    await page.client.send('Network.emulateNetworkConditions', conditions, page.workers.get(targetId));
+  }
+}
+
 const controlled = (page) =>
   until(page.client, 'navigator.serviceWorker.controller !== null', 'the service worker to take the page over');
 
@@ -121,7 +138,7 @@ test('the page says what the game is, in Romanian and in English, and installs a
 test('after one visit the page plays offline, and its end panel starts the game again with an empty log', async () => {
   await withPage({ width: 1300, height: 740, expected: [/ERR_INTERNET_DISCONNECTED/] }, async (page) => {
     await controlled(page);
-    await page.client.Network.emulateNetworkConditions({ offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    await offline(page, true);
     await page.reload();
     assert.strictEqual(await page.eval('fetch("not-of-the-page").then(() => "online", () => "offline")'), 'offline');
     await page.next('delay 3000');
@@ -254,7 +271,7 @@ const FAILING = [
   { name: 'a damaged cached hanoi.data', cached: (page) => page.eval(damage('hanoi.data')) },
   { name: 'a navigation tagged with another build, offline', expected: [/ERR_INTERNET_DISCONNECTED/],
     cached: async (page, site) => {
-      await page.client.Network.emulateNetworkConditions({ offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+      await offline(page, true);
       return `${site.url}?v=2`;
     } },
   { name: 'an icon missing at install', spoil: (dir) => fs.rmSync(path.join(dir, 'icon-512.png')), offline: false, expected: [/404/] },
@@ -319,14 +336,105 @@ test('a rebuilt page is served whole from the new build\'s cache', async () => {
       assert.strictEqual(await page.eval('document.documentElement.dataset.build'), old);
       await until(page.client, `caches.keys().then((keys) => JSON.stringify(keys) === '["hanoi-${build}"]')`,
         'the new build\'s cache to replace the old one');
-      site.requests.length = 0;
+      const fetched = [];
+      site.server.on('request', (request) => fetched.push(new URL(request.url, site.url).pathname));
       await page.reload();
       assert.deepStrictEqual(await page.eval(`({ build: document.documentElement.dataset.build,
         colour: getComputedStyle(document.querySelector('footer')).color })`), { build, colour: 'rgb(1, 2, 3)' });
       await page.next('delay 3000');
-      assert.deepStrictEqual(site.requests.filter((name) => name !== '/sw.js'), [], 'files fetched from the network');
+      assert.deepStrictEqual(fetched.filter((name) => name !== '/sw.js'), [], 'files fetched from the network');
     });
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
 });
+
+
+// The caches, and the copies the cache of build holds of names: each one's length, or null.
+const keptCopies = (build, names) => `(async () => {
+  const keys = (await caches.keys()).filter((key) => key.startsWith('hanoi-'));
+  const lengths = {};
+  for (const name of ${JSON.stringify(names)}) {
+    const copy = await caches.match(new URL(name, location.href), { cacheName: 'hanoi-${build}' });
+    lengths[name] = copy ? (await copy.arrayBuffer()).byteLength : null;
+  }
+  return { keys, lengths };
+})()`;
+
+// One damaged cached copy while the network is down, each in a fresh browser. With the browser's
+// own cache emptied first, the page shows the game's panel (in the service worker's own page for
+// index.html), the damaged copy alone is dropped and every sound one stays; with the network back,
+// the next load plays and the copy is kept again, whole. With the browser's cache kept (http),
+// the copy is healed from it and every load offline plays.
+const KEPT = ['index.html', 'page.js', 'page.css', 'hanoi.js', 'hanoi.wasm', 'hanoi.data'];
+const DAMAGED_OFFLINE = [
+  { name: 'index.html' },
+  { name: 'page.js' },
+  { name: 'page.css', unstyled: true },
+  { name: 'hanoi.data' },
+  { name: 'hanoi.data', http: true },
+];
+for (const c of DAMAGED_OFFLINE) {
+  test(`offline, a damaged cached ${c.name}${c.http ? ' with the browser\'s cache kept' : ''}: the sound copies stay, the damaged one heals`, async () => {
+    const dir = copySite();
+    const sizes = Object.fromEntries(KEPT.map((name) => [name, fs.statSync(path.join(dir, name)).size]));
+    const build = buildOf(dir);
+    try {
+      await withPage({ root: dir, width: 1300, height: 740, expected: [/ERR_INTERNET_DISCONNECTED/, /ERR_FAILED/, /503/] }, async (page) => {
+        await controlled(page);
+        await page.eval(damage(c.name));
+        if (!c.http) await page.client.Network.clearBrowserCache();
+        await offline(page, true);
+        if (c.http) {
+          for (let i = 0; i < 2; ++i) await reloadedBy(page, () => page.client.Page.reload());
+          assert.deepStrictEqual(await page.eval(keptCopies(build, KEPT)), { keys: [`hanoi-${build}`], lengths: sizes });
+          return;
+        }
+        await page.eval('window.__before = true');
+        await page.client.Page.reload();
+        await until(page.client, '!window.__before && document.readyState === "complete" && document.getElementById("failed")?.hidden === false',
+          'the panel');
+        assert.deepStrictEqual(await page.eval(`({ text: document.querySelector('#failed p').textContent, waits: __test.waits.length,
+          reload: !!document.getElementById('reload').offsetWidth, focused: document.activeElement.id,
+          styled: getComputedStyle(document.body).backgroundColor })`),
+        { text: 'Jocul nu a putut fi încărcat. The game could not be loaded.', waits: 0, reload: true, focused: 'reload',
+          styled: c.unstyled ? 'rgba(0, 0, 0, 0)' : 'rgb(0, 0, 0)' });
+        assert.deepStrictEqual(await page.eval(keptCopies(build, KEPT)), { keys: [`hanoi-${build}`], lengths: { ...sizes, [c.name]: null } });
+
+        await offline(page, false);
+        await reloadedBy(page, () => page.client.Page.reload());
+        await until(page.client, `${keptCopies(build, KEPT)}.then((kept) => kept.lengths[${JSON.stringify(c.name)}] !== null)`, 'the copy to be kept again');
+        assert.deepStrictEqual(await page.eval(keptCopies(build, KEPT)), { keys: [`hanoi-${build}`], lengths: sizes });
+      });
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
+}
+
+// Under a tight storage quota (DevTools' override for the page's origin), in a fresh browser: the
+// page's keeping of its first visit keeps nothing when it cannot keep all (and says it cannot play
+// offline), and a licence text that cannot be kept is still read from the network.
+const QUOTA = [
+  { name: 'on a first visit, too small for the game\'s files',
+    prepare: (client, url) => client.Storage.overrideQuotaForOrigin({ origin: new URL(url).origin, quotaSize: 100000 }),
+    run: async (page) => {
+      await until(page.client, '!document.getElementById("offline").hidden', 'the page to say it cannot play offline');
+      assert.deepStrictEqual(await page.eval(keptBuild), { keys: [], workers: 0 });
+    } },
+  { name: 'once the build is kept, too small for a licence text',
+    run: async (page, site) => {
+      await controlled(page);
+      const usage = await page.eval('navigator.storage.estimate().then((estimate) => estimate.usage)');
+      await page.client.Storage.overrideQuotaForOrigin({ origin: new URL(site.url).origin, quotaSize: usage + 5000 });
+      const name = 'fonts/LICENCE-fonts-urw-base35.txt';
+      assert.deepStrictEqual(await page.eval(`fetch(${JSON.stringify(name)}).then(async (answer) =>
+        ({ status: answer.status, length: (await answer.arrayBuffer()).byteLength }), (error) => error.message)`),
+      { status: 200, length: fs.statSync(path.join(WEB_SITE, name)).size });
+    } },
+];
+for (const c of QUOTA) {
+  test(`a tight storage quota, ${c.name}: nothing kept in part, every answer given`, async () => {
+    await withPage({ width: 1300, height: 740, prepare: c.prepare }, (page, site) => c.run(page, site));
+  });
+}

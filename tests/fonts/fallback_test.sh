@@ -69,7 +69,7 @@ for picture in menu help; do
 done
 
 # No font file at all: one line says so, however many texts are drawn.
-[ "$(wc -l <none/err)" -eq 1 ] && grep -q '^hanoi: no font file found' none/err ||
+[ "$(wc -l <none/err)" -eq 1 ] && grep -q '^hanoi-replay: no font file found' none/err ||
     fail "none: expected one line on stderr about the missing fonts, got: $(cat none/err)"
 
 # ">> AUTORUN" in light grey at (335, 270): glyphs with the system's and with the one fallback face.

@@ -24,7 +24,7 @@ LICENCES = ("LICENCE-fonts-liberation2.txt", "LICENCE-fonts-urw-base35.txt")
 def game_text(sources):
     """Every character of the game's string literals, but those of its #include lines."""
     text = set()
-    for part in ("main.cpp", "game", "screens", "modes"):
+    for part in ("entry", "game", "screens", "modes"):
         for file in [sources / part] if part.endswith(".cpp") else sorted((sources / part).glob("*.cpp")):
             for line in file.read_text().splitlines():
                 if not line.lstrip().startswith("#"):

@@ -33,13 +33,7 @@ start_display
 ended() { [ ! -e "/proc/$1" ] || [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = Z ]; }
 
 # Waits up to 20 s for FILE to hold text; fails naming WHAT.
-await_file() {
-    local deadline=$(($(now_us) + 20 * 1000000))
-    until [ -s "$1" ]; do
-        (($(now_us) < deadline)) || fail "no $2 within 20 s of gio launch"
-        sleep 0.05
-    done
-}
+await_file() { wait_until 20 test -s "$1" || fail "no $2 within 20 s of gio launch"; }
 
 # Whether the game's window is up now.
 window_up() { xdotool search --onlyvisible --name '^Windows BGI$' >/dev/null 2>&1; }
@@ -111,19 +105,12 @@ for case in "${cases[@]}"; do
         continue
     fi
 
-    deadline=$(($(now_us) + 20 * 1000000))
-    until wid=$(xdotool search --onlyvisible --name '^Windows BGI$' 2>/dev/null | head -1) && [ -n "$wid" ]; do
-        (($(now_us) < deadline)) || fail "no game window within 20 s of gio launch ($name)"
-        sleep 0.1
-    done
+    game_window() { wid=$(xdotool search --onlyvisible --name '^Windows BGI$' 2>/dev/null | head -1) && [ -n "$wid" ]; }
+    wait_until 20 game_window || fail "no game window within 20 s of gio launch ($name)"
     pid=$(xdotool getwindowpid "$wid") || fail "the game's window names no process"
     cwd=$(readlink "/proc/$pid/cwd")
     close_window
-    deadline=$(($(now_us) + 20 * 1000000))
-    until ended "$pid"; do
-        (($(now_us) < deadline)) || { kill -KILL "$pid"; fail "the game did not end within 20 s of its window's close"; }
-        sleep 0.05
-    done
+    wait_until 20 ended "$pid" || { kill -KILL "$pid"; fail "the game did not end within 20 s of its window's close"; }
 
     [ "$cwd" = "$expected" ] || fail "$name: expected the game to run in $expected, it ran in $cwd"
     [ -f "$expected/test.out" ] || fail "$name: expected test.out in $expected; it holds: $(ls -A "$expected")"

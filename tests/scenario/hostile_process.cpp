@@ -35,47 +35,15 @@ std::vector<std::string> command(const Launch &how) {
 // The script goes in as a file, so that a run reads it at its own pace while the test does other
 // things.
 support::RunOptions options(const Launch &how, const TempDir &io) {
-    support::RunOptions o;
-    o.dir = how.work;
+    support::RunOptions o = how;
     o.user = nobody_if_root(how.unprivileged);
     if (o.user)
         o.env = public_copy().env;
-    switch (how.input) {
-    case Input::Script:
+    if (how.input == support::Input::Text) {
         o.input = support::Input::File;
         o.input_path = io.path() + "/script";
         std::ofstream(o.input_path, std::ios::binary) << how.script;
-        break;
-    case Input::Closed:
-        o.input = support::Input::Closed;
-        break;
-    case Input::Path:
-        o.input = support::Input::File;
-        o.input_path = how.input_path;
-        break;
-    case Input::EndlessBlankLines:
-        o.input = support::Input::EndlessBlankLines;
-        break;
     }
-    switch (how.output) {
-    case Output::Capture:
-        o.output = support::Output::File;
-        break;
-    case Output::Pipe:
-        o.output = support::Output::Pipe;
-        break;
-    case Output::DevFull:
-        o.output = support::Output::DevFull;
-        break;
-    case Output::Closed:
-        o.output = support::Output::Closed;
-        break;
-    case Output::NoReader:
-        o.output = support::Output::NoReader;
-        break;
-    }
-    o.file_size = how.file_size;
-    o.address_space = how.address_space;
     return o;
 }
 
@@ -87,19 +55,9 @@ Child::Child(const Launch &how) : process_(command(how), "", options(how, io_)) 
 
 bool Child::read_until(const std::string &text) { return process_.read_until(text); }
 
-Ended Child::finish() {
-    const support::RunResult run = process_.finish();
-    Ended ended;
-    ended.status = run.status;
-    ended.signaled = run.signaled;
-    ended.hung = run.hung;
-    ended.trace = run.out;
-    ended.err = run.err;
-    ended.max_rss_kb = run.max_rss_kb;
-    return ended;
-}
+support::RunResult Child::finish() { return process_.finish(); }
 
-Ended run(const Launch &how) { return Child(how).finish(); }
+support::RunResult run(const Launch &how) { return Child(how).finish(); }
 
 bool unprivileged_runs_meet_permissions() {
     const std::optional<support::User> who = nobody_if_root(true);

@@ -2,7 +2,7 @@
 // directory or an endless stream of blank lines; standard output closed, /dev/full or a pipe
 // without a reader; arguments; limits on file size and address space; and, for root, as the user
 // nobody (from a copy of the binary that any user can run, wherever the checkout lives). The runs
-// go through the tests' one process runner (support/process.h).
+// go through the tests' one process runner (support/process.h), on its options and results.
 #pragma once
 
 #include <sys/resource.h>
@@ -16,28 +16,14 @@
 
 namespace scenario::hostile {
 
-enum class Input { Script, Closed, Path, EndlessBlankLines };
-enum class Output { Capture, Pipe, DevFull, Closed, NoReader };
-
-struct Launch {
-    std::string work; // the working directory
-    Input input = Input::Script;
-    std::string script;     // Input::Script
-    std::string input_path; // Input::Path
-    Output output = Output::Capture;
+// A run: the process runner's options (working directory, input, output, limits), with the script
+// fed as a file where the input is Input::Text, the arguments, and whether root runs it as the
+// user nobody. The trace is collected through a file by default, which a file size limit cuts.
+struct Launch : support::RunOptions {
+    Launch() { output = support::Output::File; }
+    std::string script;
     std::vector<std::string> args;
-    bool unprivileged = false; // when root, run as the user nobody
-    rlim_t file_size = RLIM_INFINITY;
-    rlim_t address_space = RLIM_INFINITY;
-};
-
-struct Ended {
-    int status = -1; // exit status, or 128 + the signal
-    bool signaled = false;
-    bool hung = false; // still running after two minutes, and killed
-    std::string trace; // Output::Capture
-    std::string err;
-    long max_rss_kb = 0;
+    bool unprivileged = false;
 };
 
 // A started run, its trace through a pipe with Output::Pipe.
@@ -49,14 +35,14 @@ class Child {
     bool read_until(const std::string &text);
     // Waits for the end, reading the rest of a piped trace and standard error (a pipe, which no
     // file size limit cuts).
-    Ended finish();
+    support::RunResult finish();
 
   private:
     TempDir io_; // the script's file
     support::Process process_;
 };
 
-Ended run(const Launch &how);
+support::RunResult run(const Launch &how);
 
 // Whether runs with unprivileged = true are refused what `mode` 0444 or 0555 forbids.
 bool unprivileged_runs_meet_permissions();

@@ -22,8 +22,8 @@
 namespace scenario {
 namespace {
 
-using hostile::Ended;
 using hostile::Launch;
+using support::RunResult;
 
 // A won two-disk game with a refused move in it (1 3, refused 1 3, 1 2, 3 2), then a complete
 // two-disk autorun, then the key: three move lines and a total line.
@@ -52,25 +52,25 @@ struct Work {
     }
 };
 
-std::string context(const Ended &e) {
+std::string context(const RunResult &e) {
     return "status " + std::to_string(e.status) + (e.hung ? " (hung)" : "") + ", stderr: " + e.err;
 }
 
-Ended session_in(const Work &work, bool unprivileged = false, rlim_t file_size = RLIM_INFINITY) {
+RunResult session_in(const Work &work, bool unprivileged = false, rlim_t file_size = RLIM_INFINITY) {
     Launch how;
-    how.work = work.path;
+    how.dir = work.path;
     how.script = session_script();
     how.unprivileged = unprivileged;
     how.file_size = file_size;
     if (file_size != RLIM_INFINITY)
-        how.output = hostile::Output::Pipe; // which the limit does not cut
+        how.output = support::Output::Pipe; // which the limit does not cut
     return hostile::run(how);
 }
 
-const Ended &reference() {
-    static const Ended ref = [] {
+const RunResult &reference() {
+    static const RunResult ref = [] {
         Work work;
-        Ended e = session_in(work);
+        RunResult e = session_in(work);
         e.err += hostile::file_text(work.log) == kSessionLog ? "" : "the reference run logged the wrong moves";
         return e;
     }();
@@ -81,14 +81,14 @@ std::string log_error(const std::string &reason) {
     return "hanoi-replay: cannot write the move log test.out: " + reason + "\n";
 }
 
-void expect_as_reference(const Ended &got, const std::string &err) {
-    const Ended &ref = reference();
+void expect_as_reference(const RunResult &got, const std::string &err) {
+    const RunResult &ref = reference();
     ASSERT_EQ(ref.status, 0) << context(ref);
     ASSERT_EQ(ref.err, "");
     EXPECT_EQ(got.status, ref.status);
     EXPECT_EQ(got.err, err);
-    EXPECT_TRUE(got.trace == ref.trace) << "the trace changed (" << got.trace.size() << " bytes, " << ref.trace.size()
-                                        << " with a writable log)";
+    EXPECT_TRUE(got.out == ref.out) << "the trace changed (" << got.out.size() << " bytes, " << ref.out.size()
+                                    << " with a writable log)";
 }
 
 bool is_directory(const std::string &path) {
@@ -115,7 +115,7 @@ TEST_P(UnwritableLogTest, CostsOneLineOnStandardErrorAndNothingElse) {
         GTEST_SKIP() << "this process cannot meet a permission fault";
     Work work;
     u.prepare(work);
-    const Ended got = session_in(work, u.unprivileged);
+    const RunResult got = session_in(work, u.unprivileged);
     SCOPED_TRACE(context(got));
     expect_as_reference(got, log_error(u.reason));
     if (u.left != nullptr)
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MoveLogLink, ADanglingLinkIsFollowedAndItsTargetGetsTheMoves) {
     Work work;
     ASSERT_EQ(symlink("moves.txt", work.log.c_str()), 0);
-    const Ended got = session_in(work);
+    const RunResult got = session_in(work);
     SCOPED_TRACE(context(got));
     expect_as_reference(got, "");
     struct stat st;
@@ -160,7 +160,7 @@ TEST(MoveLogLink, ADanglingLinkIsFollowedAndItsTargetGetsTheMoves) {
 // the part of the second that fitted.
 TEST(MoveLogFull, KeepsWholeLinesOnly) {
     Work work;
-    const Ended got = session_in(work, false, 6);
+    const RunResult got = session_in(work, false, 6);
     SCOPED_TRACE(context(got));
     expect_as_reference(got, log_error("File too large"));
     EXPECT_EQ(hostile::file_text(work.log), "1 3\n");
@@ -172,7 +172,7 @@ TEST(MoveLogFifo, WithAReaderGetsTheMoves) {
     // Opened without waiting for a writer; what the game writes waits in the FIFO until read.
     const int reader = open(work.log.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    const Ended got = session_in(work);
+    const RunResult got = session_in(work);
     std::string received;
     char buf[4096];
     for (ssize_t n; (n = read(reader, buf, sizeof buf)) > 0;)
@@ -211,17 +211,17 @@ TEST(MoveLogShared, TwoGamesInOneDirectoryOverwriteNoLine) {
     Work work;
     std::vector<std::string> log_a, log_b;
     Launch a;
-    a.work = work.path;
+    a.dir = work.path;
     a.script = shuttle_script(3, 2000, log_a);
-    a.output = hostile::Output::Pipe;
+    a.output = support::Output::Pipe;
     hostile::Child game_a(a);
     ASSERT_TRUE(game_a.read_until(" outtextxy 10 0 " + quoted("Mutari facute: 20") + "\n"));
 
     Launch b;
-    b.work = work.path;
+    b.dir = work.path;
     b.script = shuttle_script(2, 300, log_b);
-    const Ended ended_b = hostile::run(b);
-    const Ended ended_a = game_a.finish();
+    const RunResult ended_b = hostile::run(b);
+    const RunResult ended_a = game_a.finish();
     ASSERT_EQ(ended_b.status, 0) << context(ended_b);
     ASSERT_EQ(ended_a.status, 0) << context(ended_a);
 

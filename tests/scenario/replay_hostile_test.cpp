@@ -18,12 +18,12 @@
 namespace scenario {
 namespace {
 
-using hostile::Ended;
-using hostile::Input;
 using hostile::Launch;
-using hostile::Output;
+using support::Input;
+using support::Output;
+using support::RunResult;
 
-std::string context(const Ended &e) {
+std::string context(const RunResult &e) {
     return "status " + std::to_string(e.status) + (e.hung ? " (hung)" : "") + ", stderr: " + e.err;
 }
 
@@ -74,7 +74,7 @@ TEST_P(SnapFaultTest, EndsWithStatusFiveNamingTheFileAndTheReason) {
     Work work;
     mkdir((work.path + "/pictures").c_str(), 0755);
     Launch how;
-    how.work = work.path;
+    how.dir = work.path;
     if (f.read_only_file) {
         if (!hostile::unprivileged_runs_meet_permissions())
             GTEST_SKIP() << "this process cannot meet a read-only file";
@@ -83,11 +83,11 @@ TEST_P(SnapFaultTest, EndsWithStatusFiveNamingTheFileAndTheReason) {
         how.unprivileged = true;
     }
     how.script = Script().snap(7500, f.file).key(9000).text();
-    const Ended e = hostile::run(how);
+    const RunResult e = hostile::run(how);
     SCOPED_TRACE(context(e));
     EXPECT_EQ(e.status, 5);
     EXPECT_EQ(e.err, std::string("hanoi-replay: cannot write snapshot ") + f.file + ": " + f.reason + "\n");
-    EXPECT_EQ(e.trace.find("closegraph"), std::string::npos) << "the run went on after the failed snapshot";
+    EXPECT_EQ(e.out.find("closegraph"), std::string::npos) << "the run went on after the failed snapshot";
 }
 
 INSTANTIATE_TEST_SUITE_P(Replay, SnapFaultTest,
@@ -113,10 +113,10 @@ TEST_P(TraceFaultTest, EndsWithStatusSixAndOneLine) {
     const TraceFault &f = GetParam();
     Work work;
     Launch how;
-    how.work = work.path;
+    how.dir = work.path;
     how.output = f.output;
     how.script = f.long_trace ? long_game() : kShortGame;
-    const Ended e = hostile::run(how);
+    const RunResult e = hostile::run(how);
     SCOPED_TRACE(context(e));
     EXPECT_EQ(e.status, 6);
     EXPECT_EQ(e.err, std::string("hanoi-replay: cannot write the trace: ") + f.reason + "\n");
@@ -135,10 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TraceFault, ClosedOutputIsNotReplacedByTheMoveLog) {
     Work work;
     Launch how;
-    how.work = work.path;
+    how.dir = work.path;
     how.output = Output::Closed;
     how.script = kShortGame;
-    const Ended e = hostile::run(how);
+    const RunResult e = hostile::run(how);
     EXPECT_EQ(e.status, 6) << context(e);
     EXPECT_EQ(hostile::file_text(work.path + "/test.out"), "");
 }
@@ -158,23 +158,23 @@ TEST_P(BadInputTest, IsRefusedWithStatusTwoBeforeTheGameStarts) {
     const BadInput &b = GetParam();
     Work work;
     Launch how;
-    how.work = work.path;
+    how.dir = work.path;
     how.input = b.input;
     how.input_path = b.path;
-    const Ended e = hostile::run(how);
+    const RunResult e = hostile::run(how);
     SCOPED_TRACE(context(e));
     EXPECT_EQ(e.status, 2);
     EXPECT_EQ(e.err, b.err);
-    EXPECT_EQ(e.trace, "") << "the game ran";
+    EXPECT_EQ(e.out, "") << "the game ran";
     EXPECT_FALSE(std::ifstream(work.path + "/test.out").good()) << "the game started: it created the move log";
 }
 
 INSTANTIATE_TEST_SUITE_P(Replay, BadInputTest,
-                         ::testing::Values(BadInput{"ADirectory", Input::Path, "/",
+                         ::testing::Values(BadInput{"ADirectory", Input::File, "/",
                                                     "hanoi-replay: cannot read the script: Is a directory\n"},
                                            BadInput{"Closed", Input::Closed, "",
                                                     "hanoi-replay: cannot read the script: Bad file descriptor\n"},
-                                           BadInput{"DevZero", Input::Path, "/dev/zero",
+                                           BadInput{"DevZero", Input::File, "/dev/zero",
                                                     "hanoi-replay: script line 1: longer than 1024 characters\n"}),
                          [](const ::testing::TestParamInfo<BadInput> &info) { return info.param.name; });
 
@@ -183,9 +183,9 @@ INSTANTIATE_TEST_SUITE_P(Replay, BadInputTest,
 TEST(Limits, EndlessBlankLinesAreRefusedAtTheSizeLimit) {
     Work work;
     Launch how;
-    how.work = work.path;
+    how.dir = work.path;
     how.input = Input::EndlessBlankLines;
-    const Ended e = hostile::run(how);
+    const RunResult e = hostile::run(how);
     SCOPED_TRACE(context(e));
     EXPECT_EQ(e.status, 2);
     long long line = 0;
@@ -203,41 +203,57 @@ std::string clicks(long lines, const std::string &last_line) {
     return text + last_line;
 }
 
-struct OverLimit {
+// Scripts beyond the limits, and fields that would garble the message (shortened and escaped in
+// it): refused with status 2 and one line free of control characters, before the game runs.
+struct RefusedScript {
     const char *name;
     std::string script;
     std::string err;
 };
 
-std::ostream &operator<<(std::ostream &os, const OverLimit &o) { return os << o.name; }
+std::ostream &operator<<(std::ostream &os, const RefusedScript &r) { return os << r.name; }
 
-class OverLimitTest : public ::testing::TestWithParam<OverLimit> {};
+class RefusedScriptTest : public ::testing::TestWithParam<RefusedScript> {};
 
-TEST_P(OverLimitTest, IsRefusedWithStatusTwo) {
-    const OverLimit &o = GetParam();
+TEST_P(RefusedScriptTest, EndsWithStatusTwoAndOneCleanLine) {
+    const RefusedScript &r = GetParam();
     Work work;
     Launch how;
-    how.work = work.path;
-    how.script = o.script;
-    const Ended e = hostile::run(how);
+    how.dir = work.path;
+    how.script = r.script;
+    const RunResult e = hostile::run(how);
     SCOPED_TRACE(context(e));
     EXPECT_EQ(e.status, 2);
-    EXPECT_EQ(e.err, o.err);
-    EXPECT_EQ(e.trace, "");
+    EXPECT_EQ(e.err, r.err);
+    EXPECT_TRUE(one_clean_line(e.err)) << "a control character reached the terminal";
+    EXPECT_EQ(e.out, "") << "the game ran";
+    EXPECT_FALSE(std::ifstream(work.path + "/a").good()) << "a file was written";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Replay, OverLimitTest,
+    Replay, RefusedScriptTest,
     ::testing::Values(
-        OverLimit{"TimeOfTheIdleDaysAfter", "1000000000000 end\n",
-                  "hanoi-replay: script line 1: bad time '1000000000000': the longest run is 86400000 ms\n"},
-        OverLimit{"TimeJustPastADay", "86400001 key q\n",
-                  "hanoi-replay: script line 1: bad time '86400001': the longest run is 86400000 ms\n"},
-        OverLimit{"MoreThanAMillionEvents", clicks(500001, ""),
-                  "hanoi-replay: script line 500001: more than 1000000 events, the most a script may hold\n"},
-        OverLimit{"LongLine", "# " + std::string(1023, 'x') + "\n",
-                  "hanoi-replay: script line 1: longer than 1024 characters\n"}),
-    [](const ::testing::TestParamInfo<OverLimit> &info) { return info.param.name; });
+        RefusedScript{"TimeOfTheIdleDaysAfter", "1000000000000 end\n",
+                      "hanoi-replay: script line 1: bad time '1000000000000': the longest run is 86400000 ms\n"},
+        RefusedScript{"TimeJustPastADay", "86400001 key q\n",
+                      "hanoi-replay: script line 1: bad time '86400001': the longest run is 86400000 ms\n"},
+        RefusedScript{"MoreThanAMillionEvents", clicks(500001, ""),
+                      "hanoi-replay: script line 500001: more than 1000000 events, the most a script may hold\n"},
+        RefusedScript{"LongLine", "# " + std::string(1023, 'x') + "\n",
+                      "hanoi-replay: script line 1: longer than 1024 characters\n"},
+        RefusedScript{"LongKey", "8000 key " + std::string(1000, 'k') + "\n",
+                      "hanoi-replay: script line 1: unknown key '" + std::string(40, 'k') + "...'\n"},
+        RefusedScript{"EscapeSequence", "8000 key \x1b[2J\x1b]0;owned\x07\n",
+                      "hanoi-replay: script line 1: unknown key '\\x1b[2J\\x1b]0;owned\\x07'\n"},
+        RefusedScript{"NulInACommand", std::string("8000 cl\0ick 5 5\n", 16),
+                      "hanoi-replay: script line 1: unknown command 'cl\\x00ick'\n"},
+        RefusedScript{"NulInASnapFile", std::string("8000 snap a\0b.png\n", 18),
+                      "hanoi-replay: script line 1: control character in the file name 'a\\x00b.png'\n"},
+        RefusedScript{"EscapeInASnapFile", "8000 snap a\x1b[1mb.png\n",
+                      "hanoi-replay: script line 1: control character in the file name 'a\\x1b[1mb.png'\n"},
+        RefusedScript{"DeleteInASnapFile", "8000 snap a\x7f.png\n",
+                      "hanoi-replay: script line 1: control character in the file name 'a\\x7f.png'\n"}),
+    [](const ::testing::TestParamInfo<RefusedScript> &info) { return info.param.name; });
 
 // What the reader holds for a script of a million events (refused only at its last line, so that
 // the game never runs): at most 40 bytes an event beyond what a one-line script needs.
@@ -247,11 +263,11 @@ TEST(Limits, AMillionEventsTakeAtMostFortyBytesEach) {
 #endif
     Work work;
     Launch how;
-    how.work = work.path;
+    how.dir = work.path;
     how.script = "8000 jump\n";
-    const Ended small = hostile::run(how);
+    const RunResult small = hostile::run(how);
     how.script = clicks(500000, "8000 jump\n");
-    const Ended large = hostile::run(how);
+    const RunResult large = hostile::run(how);
     ASSERT_EQ(small.status, 2) << context(small);
     ASSERT_EQ(large.status, 2) << context(large);
     EXPECT_EQ(large.err, "hanoi-replay: script line 500001: unknown command 'jump'\n");
@@ -269,12 +285,12 @@ TEST(Limits, AMemoryLimitEndsWithAStatusAndOneLine) {
 #endif
     Work work;
     Launch how;
-    how.work = work.path;
+    how.dir = work.path;
     how.script = clicks(500000, "8000 jump\n");
     bool out_of_memory = false;
     for (rlim_t limit = 16 << 20; limit <= (512u << 20); limit += limit / 8) {
         how.address_space = limit;
-        const Ended e = hostile::run(how);
+        const RunResult e = hostile::run(how);
         SCOPED_TRACE("address space " + std::to_string(limit >> 20) + " MB: " + context(e));
         EXPECT_FALSE(e.signaled);
         EXPECT_TRUE(e.err.empty() || e.err.find('\n') == e.err.size() - 1);
@@ -285,46 +301,6 @@ TEST(Limits, AMemoryLimitEndsWithAStatusAndOneLine) {
     }
     EXPECT_TRUE(out_of_memory) << "no limit was found between loading and holding the script";
 }
-
-struct Garbling {
-    const char *name;
-    std::string script;
-    std::string err;
-};
-
-std::ostream &operator<<(std::ostream &os, const Garbling &g) { return os << g.name; }
-
-class GarblingTest : public ::testing::TestWithParam<Garbling> {};
-
-TEST_P(GarblingTest, FieldIsShortenedAndEscapedInTheMessage) {
-    const Garbling &g = GetParam();
-    Work work;
-    Launch how;
-    how.work = work.path;
-    how.script = g.script;
-    const Ended e = hostile::run(how);
-    SCOPED_TRACE(context(e));
-    EXPECT_EQ(e.status, 2);
-    EXPECT_EQ(e.err, g.err);
-    EXPECT_TRUE(one_clean_line(e.err)) << "a control character reached the terminal";
-    EXPECT_FALSE(std::ifstream(work.path + "/a").good()) << "a file was written";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Replay, GarblingTest,
-    ::testing::Values(Garbling{"LongKey", "8000 key " + std::string(1000, 'k') + "\n",
-                               "hanoi-replay: script line 1: unknown key '" + std::string(40, 'k') + "...'\n"},
-                      Garbling{"EscapeSequence", "8000 key \x1b[2J\x1b]0;owned\x07\n",
-                               "hanoi-replay: script line 1: unknown key '\\x1b[2J\\x1b]0;owned\\x07'\n"},
-                      Garbling{"NulInACommand", std::string("8000 cl\0ick 5 5\n", 16),
-                               "hanoi-replay: script line 1: unknown command 'cl\\x00ick'\n"},
-                      Garbling{"NulInASnapFile", std::string("8000 snap a\0b.png\n", 18),
-                               "hanoi-replay: script line 1: control character in the file name 'a\\x00b.png'\n"},
-                      Garbling{"EscapeInASnapFile", "8000 snap a\x1b[1mb.png\n",
-                               "hanoi-replay: script line 1: control character in the file name 'a\\x1b[1mb.png'\n"},
-                      Garbling{"DeleteInASnapFile", "8000 snap a\x7f.png\n",
-                               "hanoi-replay: script line 1: control character in the file name 'a\\x7f.png'\n"}),
-    [](const ::testing::TestParamInfo<Garbling> &info) { return info.param.name; });
 
 struct Arguments {
     const char *name;
@@ -341,17 +317,17 @@ TEST_P(ArgumentsTest, HelpPrintsTheUsageAnythingElseIsRefused) {
     const Arguments &a = GetParam();
     Work work;
     Launch how;
-    how.work = work.path;
+    how.dir = work.path;
     how.args = a.args;
     how.script = kShortGame;
-    const Ended e = hostile::run(how);
+    const RunResult e = hostile::run(how);
     SCOPED_TRACE(context(e));
     EXPECT_EQ(e.status, a.status);
-    const std::string &usage = a.usage_on_stdout ? e.trace : e.err;
+    const std::string &usage = a.usage_on_stdout ? e.out : e.err;
     EXPECT_EQ(usage.rfind("usage: hanoi-replay < SCRIPT > TRACE\n", 0), 0u);
     EXPECT_NE(usage.find("5 a snapshot not written, 6 the trace not written"), std::string::npos);
     EXPECT_NE(usage.find("A snap FILE name\nis UTF-8 without white space or control characters"), std::string::npos);
-    EXPECT_EQ(a.usage_on_stdout ? e.err : e.trace, "");
+    EXPECT_EQ(a.usage_on_stdout ? e.err : e.out, "");
     EXPECT_FALSE(std::ifstream(work.path + "/test.out").good()) << "the game ran";
 }
 

@@ -2,7 +2,9 @@
 // node, which HANOI_REPLAY_OVERRIDE names): a snapshot replaces its file whole, through links, and
 // a failed one leaves the earlier file and no other; a name that is not UTF-8 or that names the
 // move log by any spelling is a malformed line; a UTF-8 name is the file's name byte for byte;
-// names in messages are shortened and escaped; the usage that cannot be written ends with status 6.
+// names in messages are shortened and escaped; a snapshot that cannot be written ends the run at once
+// with status 5 and the reason in the system's words; the usage that cannot be written ends with
+// status 6.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -10,8 +12,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -253,6 +258,52 @@ TEST(SnapMessages, NamesAreShortenedAndEscaped) {
         << missed.err;
     EXPECT_EQ(std::count(missed.err.begin(), missed.err.end(), '\n'), 1);
 }
+
+// A snapshot that cannot be written: status 5 at once, the reason in the system's own words, the
+// same under node as natively.
+struct SnapError {
+    const char *name;
+    std::function<void(const std::string &dir)> make; // what stands in the working directory
+    std::string file;
+    std::function<std::string()> reason;
+};
+
+std::ostream &operator<<(std::ostream &os, const SnapError &e) { return os << e.name; }
+
+class SnapErrorTest : public ::testing::TestWithParam<SnapError> {};
+
+TEST_P(SnapErrorTest, EndsWithStatusFiveAndTheSystemsReason) {
+    const SnapError &e = GetParam();
+    TempDir dir;
+    e.make(dir.path());
+    const support::RunResult run = run_in(dir, snap_script(e.file));
+    EXPECT_FALSE(run.hung) << "the run waited on " << e.file;
+    EXPECT_EQ(run.status, 5) << context(run);
+    const std::string name = e.file.size() > 40 ? e.file.substr(0, 40) + "..." : e.file;
+    EXPECT_EQ(run.err, "hanoi-replay: cannot write snapshot " + name + ": " + e.reason() + "\n");
+}
+
+std::string said(const char *text) { return text; }
+
+INSTANTIATE_TEST_SUITE_P(
+    SnapFile, SnapErrorTest,
+    ::testing::Values(SnapError{"AFifoWithoutReader",
+                                [](const std::string &dir) { ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0644), 0); },
+                                "fifo", [] { return said("No such device or address"); }},
+                      SnapError{"ANameTooLong", [](const std::string &) {}, std::string(300, 'a') + ".png",
+                                [] { return said("File name too long"); }},
+                      SnapError{"ASymbolicLinkLoop",
+                                [](const std::string &dir) { ASSERT_EQ(symlink("loop", (dir + "/loop").c_str()), 0); },
+                                "loop/a.png", [] { return said("Too many levels of symbolic links"); }},
+                      SnapError{"NotADirectory", [](const std::string &dir) { write_text(dir + "/file", "x"); },
+                                "file/a.png", [] { return said("Not a directory"); }},
+                      // Written in place only by whom may write it; then no new file can be made beside it.
+                      SnapError{"AProcFile", [](const std::string &) {}, "/proc/self/status",
+                                [] {
+                                    return access("/proc/self/status", W_OK) == 0 ? said("No such file or directory")
+                                                                                  : said(std::strerror(errno));
+                                }}),
+    [](const ::testing::TestParamInfo<SnapError> &info) { return info.param.name; });
 
 TEST(Usage, ThatCannotBeWrittenEndsWithStatusSixAndOneLine) {
     TempDir dir;

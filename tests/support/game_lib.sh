@@ -8,6 +8,9 @@
 # (setting colour_count), window_differs_from EXPECTED [X Y W H] (setting differing) and
 # close_window (setting close_sent).
 
+# shellcheck source=tests/support/wait_until.sh
+source "$(dirname "${BASH_SOURCE[0]}")/wait_until.sh"
+
 fail() {
     echo "FAIL: $*" >&2
     if [ -s "$scratch/game.err" ]; then
@@ -34,15 +37,12 @@ need_tools() {
 # Waits until the X server PID (started with -displayfd 3 >FILE, its errors in $scratch/xvfb.err)
 # has written its display number to FILE; sets display to ":NUMBER".
 wait_for_display() {
-    local file=$1 pid=$2 tries
-    for ((tries = 0; tries < 200; tries++)); do
-        if grep -q '^[0-9]' "$file" 2>/dev/null; then
-            display=":$(head -1 "$file")"
-            return 0
-        fi
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
-    done
+    local file=$1 pid=$2
+    display_written() { grep -q '^[0-9]' "$file" 2>/dev/null || ! kill -0 "$pid" 2>/dev/null; }
+    if wait_until 10 display_written && grep -q '^[0-9]' "$file"; then
+        display=":$(head -1 "$file")"
+        return 0
+    fi
     cat "$scratch/xvfb.err" >&2
     fail "Xvfb did not start"
 }
@@ -50,17 +50,10 @@ wait_for_display() {
 # Waits up to 10 s until window_shown (the caller's) says that the game's window is up; fails
 # saying there is no WHAT when the game ends first or the time runs out.
 wait_for_window() {
-    local tries
-    for ((tries = 0; tries < 100; tries++)); do
-        window_shown && return 0
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window appeared"
-        sleep 0.1
-    done
-    fail "no $1 within 10 s"
+    window_up() { window_shown || { kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window appeared"; false; }; }
+    wait_until 10 window_up || fail "no $1 within 10 s"
 }
 
-# Microseconds on the wall clock, without a fork.
-now_us() { echo "${EPOCHREALTIME//[!0-9]/}"; }
 
 # Writes the menu as hanoi-replay draws it to FILE (a full path): the 1300 x 700 picture the window
 # scales. The replay runs in a folder of its own, away from the game's move log.
@@ -75,15 +68,18 @@ menu_snapshot() {
 # colour_count); fails naming WHAT if it never does.
 wait_for_colour() {
     local x=$1 y=$2 w=$3 h=$4 rgb=$5 min=$6 limit=$7 what=$8
-    local deadline=$(($(now_us) + limit * 1000000))
-    while :; do
+    colour_shown() {
         count_colour "$x" "$y" "$w" "$h" "$rgb"
-        ((colour_count >= min)) && return 0
-        (($(now_us) < deadline)) ||
-            fail "expected $what: at least $min pixels of #$rgb in ${w}x${h}+${x}+${y} within $limit s, saw $colour_count"
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for $what"
-        sleep 0.1
-    done
+        ((colour_count >= min)) || game_runs_for "$what"
+    }
+    wait_until "$limit" colour_shown ||
+        fail "expected $what: at least $min pixels of #$rgb in ${w}x${h}+${x}+${y} within $limit s, saw $colour_count"
+}
+
+# False while the game runs; fails naming WHAT once it has ended: a wait_until condition's "not yet".
+game_runs_for() {
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for $1"
+    false
 }
 
 # Waits up to LIMIT seconds until the window (or its part X Y W H) shows EXPECTED exactly; fails
@@ -91,14 +87,11 @@ wait_for_colour() {
 wait_for_picture() {
     local expected=$1 limit=$2 what=$3
     shift 3
-    local deadline=$(($(now_us) + limit * 1000000))
-    while :; do
+    picture_shown() {
         window_differs_from "$expected" "$@"
-        ((differing == 0)) && return 0
-        (($(now_us) < deadline)) || fail "expected the window to show $what exactly, $differing pixels differ"
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for $what"
-        sleep 0.1
-    done
+        ((differing == 0)) || game_runs_for "$what"
+    }
+    wait_until "$limit" picture_shown "$@" || fail "expected the window to show $what exactly, $differing pixels differ"
 }
 
 # shellcheck source=tests/support/wait_probe.sh
@@ -169,13 +162,12 @@ expect_log() {
 # Waits up to LIMIT seconds until the move log holds exactly EXPECTED.
 wait_for_log() {
     local expected=$1 limit=$2
-    local deadline=$(($(now_us) + limit * 1000000)) actual
-    while (($(now_us) < deadline)); do
+    log_holds() {
+        local actual
         actual=$(cat "$game_dir/test.out" 2>/dev/null; echo x)
-        [ "${actual%x}" = "$expected" ] && return 0
-        sleep 0.05
-    done
-    expect_log "$expected"
+        [ "${actual%x}" = "$expected" ]
+    }
+    wait_until "$limit" log_holds || expect_log "$expected"
 }
 
 # From the menu, a click on entry ">> AUTORUN" (at y 300) or ">> PLAY" (at y 420), then on the

@@ -80,13 +80,9 @@ find_window() { wait_for_window "window of the game in sway's tree"; }
 # Waits up to 5 s until the window's picture has W x H in sway's units (its size in pixels is that
 # times the output's scale).
 wait_window_size() {
-    local tries
-    for ((tries = 0; tries < 50; tries++)); do
-        read_window
-        [ "$win_width x $win_height" = "$1 x $2" ] && return 0
-        sleep 0.1
-    done
-    fail "expected the window's picture $1 x $2 in sway's units, it is ${win_width:-?} x ${win_height:-?}"
+    window_sized() { read_window; [ "$win_width x $win_height" = "$1 x $2" ]; }
+    wait_until 5 window_sized "$1" "$2" ||
+        fail "expected the window's picture $1 x $2 in sway's units, it is ${win_width:-?} x ${win_height:-?}"
 }
 
 # The window's picture as a PNG file FILE, at the scale of its output; or only the part of W x H at

@@ -52,16 +52,14 @@ start_session() {
     spawn_as_session_user WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS=$# WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
         sway -c "$config" >"$session_dir/sway.log" 2>&1
     session_pids+=("$spawned")
-    local tries socket="" display=""
-    for ((tries = 0; tries < 200; tries++)); do
+    local socket="" display=""
+    sway_up() {
         socket=$(compgen -G "$run/sway-ipc.*.sock" | head -1) || true
         display=$(compgen -G "$run/wayland-[0-9]*" | grep -v '\.lock$' | head -1) || true
-        [ -n "$socket" ] && [ -n "$display" ] && as_session_user SWAYSOCK="$socket" swaymsg -t get_version >/dev/null 2>&1 &&
-            break
-        kill -0 "${session_pids[0]}" 2>/dev/null || break
-        sleep 0.05
-    done
-    if [ -z "$socket" ] || [ -z "$display" ]; then
+        [ -n "$socket" ] && [ -n "$display" ] && as_session_user SWAYSOCK="$socket" swaymsg -t get_version >/dev/null 2>&1
+    }
+    sway_up_or_ended() { sway_up || ! kill -0 "${session_pids[0]}" 2>/dev/null; }
+    if ! wait_until 10 sway_up_or_ended || [ -z "$socket" ] || [ -z "$display" ]; then
         cat "$session_dir/sway.log" >&2
         echo "sway did not start" >&2
         return 1
@@ -72,12 +70,8 @@ start_session() {
     # pointer (and a keyboard) of its own.
     spawn_as_session_user wayvnc -u "$run/vnc.sock" >"$session_dir/wayvnc.log" 2>&1
     session_pids+=("$spawned")
-    for ((tries = 0; tries < 200; tries++)); do
-        seat_capabilities
-        ((capabilities & 1)) && break
-        sleep 0.05
-    done
-    ((capabilities & 1)) || {
+    seat_with_pointer() { seat_capabilities; ((capabilities & 1)); }
+    wait_until 10 seat_with_pointer || {
         cat "$session_dir/wayvnc.log" >&2
         echo "wayvnc gave the seat no pointer" >&2
         return 1
@@ -89,11 +83,8 @@ start_session() {
     spawn_as_session_user wtype -k Shift_L -s 2000000
     session_pids+=("$spawned")
     local resting=$spawned
-    for ((tries = 0; tries < 200; tries++)); do
-        in_sleep "$resting" && return 0
-        kill -0 "$resting" 2>/dev/null || break
-        sleep 0.05
-    done
+    resting_or_ended() { in_sleep "$resting" || ! kill -0 "$resting" 2>/dev/null; }
+    wait_until 10 resting_or_ended && in_sleep "$resting" && return 0
     echo "the resting keyboard (wtype) did not type its Shift" >&2
     return 1
 }
@@ -106,6 +97,8 @@ seat_capabilities() {
 
 # shellcheck source=tests/support/wait_probe.sh
 source "$(dirname "${BASH_SOURCE[0]}")/wait_probe.sh"
+# shellcheck source=tests/support/wait_until.sh
+source "$(dirname "${BASH_SOURCE[0]}")/wait_until.sh"
 
 # Whether process PID, a child of this shell, sleeps in nanosleep or clock_nanosleep.
 in_sleep() { probe_call sleep "$1"; }

@@ -35,18 +35,18 @@ start_weston() {
         "$renderer" --idle-time=0 --debug --socket=wayland-weston --config="$session_dir/weston.ini" >"$session_dir/weston.log" 2>&1
     session_pids+=("$spawned")
     session_env+=(WAYLAND_DISPLAY=wayland-weston)
-    local tries
-    for ((tries = 0; tries < 200; tries++)); do
-        # Up once its shell has drawn the background. The X pointer then rests on the output's
-        # last pixel, below every row of a window of the game (weston places it on the output).
+    # Up once its shell has drawn the background.
+    weston_up() {
         grep -q 'launching' "$session_dir/weston.log" 2>/dev/null && [ -S "$run/wayland-weston" ] &&
-            shoot_weston "$scratch/screen.png" 2>/dev/null && {
-            [ "$1" != x11 ] || as_session_user DISPLAY="$x_display" xdotool mousemove 1559 979 || fail "xdotool could not move the pointer"
-            return 0
-        }
-        kill -0 "${session_pids[0]}" 2>/dev/null || break
-        sleep 0.05
-    done
+            shoot_weston "$scratch/screen.png" 2>/dev/null
+    }
+    weston_up_or_ended() { weston_up || ! kill -0 "${session_pids[0]}" 2>/dev/null; }
+    if wait_until 10 weston_up_or_ended && weston_up; then
+        # The X pointer then rests on the output's last pixel, below every row of a window of the
+        # game (weston places it on the output).
+        [ "$1" != x11 ] || as_session_user DISPLAY="$x_display" xdotool mousemove 1559 979 || fail "xdotool could not move the pointer"
+        return 0
+    fi
     cat "$session_dir/weston.log" >&2
     fail "weston ($1) did not start"
 }

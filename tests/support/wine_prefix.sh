@@ -16,7 +16,9 @@ xvfb_pid=""
 trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$scratch"' EXIT
 Xvfb -displayfd 3 -screen 0 3000x1700x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.err" &
 xvfb_pid=$!
-for _ in $(seq 200); do grep -q '^[0-9]' "$scratch/display" 2>/dev/null && break; sleep 0.05; done
+# shellcheck source=tests/support/wait_until.sh
+source "$here/wait_until.sh"
+wait_until 10 grep -q '^[0-9]' "$scratch/display" 2>/dev/null
 grep -q '^[0-9]' "$scratch/display" || { cat "$scratch/xvfb.err" >&2; echo "FAIL: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -1 "$scratch/display")"
 

@@ -93,17 +93,15 @@ set_dpi() {
 # WHAT and the pixels that differ.
 wait_for_view() {
     local snapshot=$1 limit=$2 what=$3
-    local deadline=$(($(now_us) + limit * 1000000)) differing
+    local differing
     "$PNG_PROBE" view "$snapshot" "$client_w" "$client_h" "$scratch/expected.png" ||
         fail "png_probe could not render $snapshot at $client_w x $client_h"
-    while :; do
+    view_shown() {
         import -window root -crop "${client_w}x${client_h}+${origin_x}+${origin_y}" +repage "$scratch/client.png" ||
             fail "could not take a screenshot"
         differing=$("$PNG_PROBE" differ "$scratch/client.png" "$scratch/expected.png")
-        [ "$differing" = 0 ] && return 0
-        (($(now_us) < deadline)) ||
-            fail "expected $what at $client_w x $client_h: $differing pixels differ from the snapshot as the view shows it"
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for $what"
-        sleep 0.1
-    done
+        [ "$differing" = 0 ] || game_runs_for "$what"
+    }
+    wait_until "$limit" view_shown ||
+        fail "expected $what at $client_w x $client_h: $differing pixels differ from the snapshot as the view shows it"
 }

@@ -45,12 +45,9 @@ start_window_manager() {
     need_tools openbox
     HOME=$scratch XDG_CONFIG_HOME=$scratch XDG_CACHE_HOME=$scratch openbox --sm-disable >"$scratch/wm.out" 2>&1 &
     wm_pid=$!
-    local tries
-    for ((tries = 0; tries < 200; tries++)); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        kill -0 "$wm_pid" 2>/dev/null || break
-        sleep 0.05
-    done
+    wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+    wm_up_or_ended() { wm_up || ! kill -0 "$wm_pid" 2>/dev/null; }
+    wait_until 10 wm_up_or_ended && wm_up && return 0
     cat "$scratch/wm.out" >&2
     fail "openbox did not take over the screen"
 }
@@ -111,13 +108,9 @@ window_size() {
 # Resizes the window to W x H and waits until it has that size; fails naming the size it has.
 resize_window() {
     xdotool windowsize "$wid" "$1" "$2" || fail "xdotool could not resize the window to $1 x $2"
-    local tries size
-    for ((tries = 0; tries < 50; tries++)); do
-        size=$(window_size)
-        [ "$size" = "${1}x$2" ] && return 0
-        sleep 0.1
-    done
-    fail "expected the window resized to $1 x $2, it is $size"
+    local size
+    resized() { size=$(window_size) && [ "$size" = "${1}x$2" ]; }
+    wait_until 5 resized "$1" "$2" || fail "expected the window resized to $1 x $2, it is $size"
 }
 
 # Sets differing to the number of pixels in which the window (at the screen's top-left), or its

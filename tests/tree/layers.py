@@ -13,22 +13,22 @@ import sys
 # Top to bottom: a module may include the modules after it, never one before it or beside it.
 LAYERS = [
     ["tools"],
-    ["src/replay"],
-    ["src/main.cpp"],
+    ["src/replay", "src/main.cpp"],  # the two programs' mains
+    ["src/entry"],  # the game from its start, which both call
     ["src/modes"],
     ["src/screens"],
     ["src/game"],
     ["src/os/posix", "src/os/win32", "src/os/web"],
     ["src/os"],
-    ["src/bgi/platform/headless", "src/bgi/platform/sdl", "src/bgi/platform/web", "src/bgi/platform/win32"],
-    ["src/bgi/platform/wayland"],  # the Wayland window, which the desktop backend (sdl) opens
+    ["src/bgi/platform/headless", "src/bgi/platform/desktop", "src/bgi/platform/web", "src/bgi/platform/win32"],
+    ["src/bgi/platform/sdl", "src/bgi/platform/wayland"],  # the two Linux windows the desktop chooses from
     ["src/bgi/platform/icon", "src/bgi/platform/typeface", "src/bgi/platform/posix"],
     ["src/bgi"],  # the core, with src/bgi/text and src/bgi/present
     ["src/bgi/platform"],  # the window and typeface seams
     ["src/bgi/include"],  # the game's whole view of the layer
 ]
 CORE_PARTS = ("src/bgi/text", "src/bgi/present")
-GAME = ("src/main.cpp", "src/modes", "src/screens", "src/game")
+GAME = ("src/main.cpp", "src/entry", "src/modes", "src/screens", "src/game")
 INCLUDE_ROOTS = ["src", "src/bgi/include"]
 
 RANK = {module: rank for rank, layer in enumerate(LAYERS) for module in layer}

@@ -76,14 +76,6 @@ TEST_F(InputTest, CoreCountsOnlyLeftAndRightInsideTheDrawingArea) {
     }
 }
 
-TEST_F(InputTest, CoreIgnoresKeysThatTypeNoCharacter) {
-    open();
-    bgi::report_key(0);
-    EXPECT_EQ(kbhit(), 0);
-    bgi::report_key('\t');
-    EXPECT_NE(kbhit(), 0);
-}
-
 TEST_F(InputTest, ClickDuringDelayIsReportedByTheNextPoll) {
     open("1000 click 5 6\n");
     delay(3000);
@@ -100,18 +92,19 @@ TEST_F(InputTest, TypedKeyWaitsForever) {
         ASSERT_NE(kbhit(), 0) << "call " << i;
 }
 
-TEST_F(InputTest, KeysWithoutACharacterNeverCount) {
-    open("1 key Left\n2 key F5\n3 key Shift\n4 key Ctrl\n5 key Alt\n6 key Up\n");
-    delay(100);
-    EXPECT_EQ(kbhit(), 0);
-}
-
-TEST_F(InputTest, EveryCharacterKeyCounts) {
-    for (const char *key : {"q", "5", ">", "space", "Enter", "Escape", "Backspace", "Tab"}) {
-        SCOPED_TRACE(key);
-        open(std::string("3 key ") + key + "\n");
-        delay(3);
-        EXPECT_NE(kbhit(), 0);
+// A key counts for kbhit only when it types a character (the backend reports the others as 0).
+TEST_F(InputTest, OnlyKeysThatTypeACharacterCount) {
+    const struct {
+        const char *key;
+        bool counts;
+    } cases[] = {{"q", true},      {"5", true},         {">", true},     {"space", true}, {"Enter", true},
+                 {"Escape", true}, {"Backspace", true}, {"Tab", true},   {"Left", false}, {"Up", false},
+                 {"F5", false},    {"Shift", false},    {"Ctrl", false}, {"Alt", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        open(std::string("3 key ") + c.key + "\n");
+        delay(100);
+        EXPECT_EQ(kbhit() != 0, c.counts);
     }
 }
 

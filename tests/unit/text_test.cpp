@@ -573,6 +573,7 @@ TEST(TextDraw, KeptBoxesDrawAsTheFirstDrawing) {
     bgi::ScaledFont kept(face.get(), cell);
     // Enough strings of the same size to pass the budget of what one font keeps, several times.
     std::vector<std::string> many;
+    many.reserve(40);
     for (int k = 0; k < 40; ++k)
         many.push_back("Mutari minime: " + std::to_string(1000000 + k) + " din " + std::to_string(k));
     for (int round = 0; round < 3; ++round) {

@@ -12,13 +12,11 @@ start_x_server
 
 # Waits until the game shows a window titled "Windows BGI" on the X display; fails naming CASE.
 expect_x11_window() {
-    local tries
-    for ((tries = 0; tries < 100; tries++)); do
-        as_session_user DISPLAY="$x_display" xdotool search --onlyvisible --name '^Windows BGI$' >/dev/null 2>&1 && return 0
-        kill -0 "$game_pid" 2>/dev/null || fail "($1) the game ended before its X11 window appeared"
-        sleep 0.1
-    done
-    fail "($1) no X11 window titled 'Windows BGI' within 10 s"
+    x11_window_up() {
+        as_session_user DISPLAY="$x_display" xdotool search --onlyvisible --name '^Windows BGI$' >/dev/null 2>&1 ||
+            { kill -0 "$game_pid" 2>/dev/null || fail "($1) the game ended before its X11 window appeared"; false; }
+    }
+    wait_until 10 x11_window_up "$1" || fail "($1) no X11 window titled 'Windows BGI' within 10 s"
 }
 
 # Ends the game started last (it waits on its title screen).

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # lean_test.sh: what the Wayland window keeps out of the game. At the menu no GL, EGL or Vulkan
-# library (nor a Mesa driver or LLVM behind them) is mapped into the process. Every picture it
+# library (nor a Mesa driver or LLVM behind them) is mapped into the process, nor SDL, nor any
+# library SDL needs that the game does not link itself (sound, X11, D-Bus...). Every picture it
 # commits damages only what changed: while the credits build their tower a disk at a time, each
 # commit damages one disk's rectangle, never the window.
 # shellcheck source=tests/support/wayland_lib.sh
@@ -13,6 +14,17 @@ gl=$(grep -E '/(libEGL|libGL|libGLX|libGLdispatch|libOpenGL|libGLESv[12]|libvulk
 [ -z "$gl" ] || fail "expected no GL, EGL or Vulkan library in the game's mappings, found: $gl"
 grep -q '/libwayland-client' "/proc/$game_pid/maps" || fail "expected the Wayland client library mapped: is this a Wayland window?"
 echo "no GL, EGL or Vulkan library mapped"
+
+# The files a program's libraries are, as the maps name them (links resolved), one a line.
+library_files() { ldd "$1" | awk '$3 ~ /^\// {print $3}' | xargs -r readlink -f | sort -u; }
+sdl=$(ldconfig -p | awk '$1 == "libSDL2-2.0.so.0" {print $NF; exit}')
+[ -n "$sdl" ] || fail "expected SDL2 installed (ldconfig knows no libSDL2-2.0.so.0)"
+sdl_only=$( (readlink -f "$sdl"; library_files "$sdl") | grep -vxF -f <(library_files "$HANOI"))
+[ -n "$sdl_only" ] || fail "expected SDL to need libraries of its own"
+mapped=$(awk '$NF ~ /^\// {print $NF}' "/proc/$game_pid/maps" | xargs -r readlink -f | sort -u)
+sdl_mapped=$(grep -xF -f <(echo "$sdl_only") <<<"$mapped")
+[ -z "$sdl_mapped" ] || fail "expected neither SDL nor a library only SDL needs mapped, found: $(echo $sdl_mapped)"
+echo "neither SDL nor any of the $(wc -l <<<"$sdl_only") libraries only it needs mapped"
 
 # The protocol trace (WAYLAND_DEBUG) of the main surface, the one with app_id hanoi's buffers.
 trace=$scratch/game.err

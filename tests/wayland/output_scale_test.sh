@@ -13,26 +13,22 @@ start_at_menu
 # Near the output's top-left corner, where it stays within the output at scale 2 too (and off the
 # layout's corner, where shoot puts the pointer).
 as_session_user swaymsg '[app_id="hanoi"] move position 100 100' >/dev/null || fail "swaymsg could not place the window"
-for ((tries = 0; tries < 50; tries++)); do
-    read_window
-    [ "$win_x $win_y" = "100 100" ] && break
-    sleep 0.1
-done
+window_placed() { read_window; [ "$win_x $win_y" = "100 100" ]; }
+wait_until 5 window_placed
 [ "$win_x $win_y" = "100 100" ] || fail "expected the window at (100, 100), it is at ($win_x, $win_y)"
 wait_for_picture "$scratch/menu.png" 5 "the menu at scale 1"
 
 # Sets the output's scale to S and waits until the window's picture is P pixels wide.
 set_scale() {
     as_session_user swaymsg output HEADLESS-1 scale "$1" >/dev/null || fail "swaymsg could not set the scale $1"
-    local tries size=""
-    for ((tries = 0; tries < 50; tries++)); do
+    local size=""
+    picture_sized() {
         read_window
         shoot "$scratch/window.png"
         size=$("$PNG_PROBE" size "$scratch/window.png")
-        [ "$size" = "$2" ] && return 0
-        sleep 0.1
-    done
-    fail "expected the window's picture $2 pixels at scale $1, it is $size"
+        [ "$size" = "$1" ]
+    }
+    wait_until 5 picture_sized "$2" || fail "expected the window's picture $2 pixels at scale $1, it is $size"
 }
 set_scale 2 2600x1400
 picture_scale=2

@@ -2,7 +2,9 @@
 # resize_test.sh: the Wayland window resized, and played on: resize_scenario (the menu scaled
 # exactly as the layer's view draws it, clicks where the picture is shown, black bands that take
 # no click), then tiled by the compositor (as maximised) it fills the output and a game is won
-# there by clicks at the picture's scale.
+# there by clicks at the picture's scale. Floating again and resized far past its output (16384 x
+# 16384: two buffers of it would not fit one shared-memory pool), its canvas stays within the
+# output's 2800 x 1600, a square window of 1600 x 1600 that shows the view's picture and plays on.
 # shellcheck source=tests/support/wayland_lib.sh
 source "$(dirname "$0")/../support/wayland_lib.sh"
 # shellcheck source=tests/support/window_scenarios.sh
@@ -30,8 +32,22 @@ wait_game_idle 10 "the click on the disk"
 click $(at 650 400)
 wait_for_log $'1 2\n' 3
 
+if ! as_session_user swaymsg 'floating_maximum_size -1 x -1' >/dev/null ||
+    ! as_session_user swaymsg '[app_id="hanoi"] floating enable, resize set 16384 16384' >/dev/null; then
+    fail "swaymsg could not resize the window past its output"
+fi
+wait_window_size 1600 1600
+as_session_user swaymsg '[app_id="hanoi"] move position 0 0' >/dev/null || fail "swaymsg could not move the window"
+read_window
+# The picture 1600 x 862, centred (the pointer rests on the band above it).
+"$PNG_PROBE" view "$scratch/menu.png" 1600 862 "$scratch/square.png" || fail "could not scale the snapshot"
+wait_for_picture "$scratch/square.png" 5 "the menu as the layer's view draws it at 1600 x 862" 0 369 1600 862
+rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$game_pid/status")
+echo "resized to 16384 x 16384: a 1600 x 1600 window, the view's picture exactly, $((rss / 1024)) MB resident"
+
 type_keys q
 wait_game_end 8 "after a key"
 ((game_status == 0)) || fail "expected exit status 0 after a key, got $game_status"
+[ -s "$scratch/game.err" ] && fail "expected nothing on standard error, got: $(cat "$scratch/game.err")"
 expect_log $'1 2\n'
 echo "PASS"

@@ -30,13 +30,8 @@ echo "scale 2: 2600 x 1400 pixels, the menu doubled exactly"
 move_to() {
     as_session_user swaymsg "[app_id=\"hanoi\"] move to output $1, move position center" >/dev/null ||
         fail "swaymsg could not move the window to $1"
-    local tries
-    for ((tries = 0; tries < 50; tries++)); do
-        read_window
-        [ "$win_output" = "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "expected the window on $1, it is on $win_output"
+    window_on() { read_window; [ "$win_output" = "$1" ]; }
+    wait_until 5 window_on "$1" || fail "expected the window on $1, it is on $win_output"
 }
 move_to HEADLESS-2
 wait_for_picture "$scratch/menu.png" 5 "the menu at scale 1 after the move to the scale-1 output"

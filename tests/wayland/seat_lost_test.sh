@@ -12,11 +12,8 @@ start_at_menu
 # wayland_session.sh's devices: wayvnc's pointer and keyboard, and the resting keyboard (wtype).
 for pid in "${session_pids[@]:1}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
 session_pids=("${session_pids[0]}")
-for ((tries = 0; tries < 100; tries++)); do
-    seat_capabilities
-    ((capabilities == 0)) && break
-    sleep 0.05
-done
+seat_without_devices() { seat_capabilities; ((capabilities == 0)); }
+wait_until 5 seat_without_devices
 ((capabilities == 0)) || fail "expected the seat without devices, its capabilities are $capabilities"
 sync_session
 wait_game_idle 10 "the loss of the seat's devices"
@@ -25,11 +22,8 @@ echo "the seat lost its devices: the game runs on at the menu"
 
 spawn_as_session_user wtype -k Shift_L -s 2000000
 session_pids+=("$spawned")
-for ((tries = 0; tries < 100; tries++)); do
-    seat_capabilities
-    ((capabilities & 2)) && break
-    sleep 0.05
-done
+seat_with_keyboard() { seat_capabilities; ((capabilities & 2)); }
+wait_until 5 seat_with_keyboard
 ((capabilities & 2)) || fail "expected a keyboard on the seat again"
 sync_session
 wait_game_idle 10 "the keyboard that came back"

@@ -21,11 +21,8 @@ cat "$scratch/test.out" >"$scratch/received" &
 reader_pid=$!
 start_at_menu
 win_one_disk_game
-deadline=$(($(now_us) + 10000000))
-until [ "$(cat "$scratch/received")" = "1 2" ]; do
-    (($(now_us) < deadline)) || fail "the move never reached the FIFO's reader: got '$(cat "$scratch/received")'"
-    sleep 0.05
-done
+move_received() { [ "$(cat "$scratch/received")" = "1 2" ]; }
+wait_until 10 move_received || fail "the move never reached the FIFO's reader: got '$(cat "$scratch/received")'"
 close_window
 wait_game_end 5 "after its window was closed"
 ((game_status == 0)) || fail "expected exit status 0, got $game_status"

@@ -32,11 +32,7 @@ fits() {
         ((X + WIDTH + right <= 1280 && Y + HEIGHT + bottom <= 720)) &&
         ((X + WIDTH + right == 1280 || Y + HEIGHT + bottom >= 719))
 }
-for ((tries = 0; tries < 100; tries++)); do
-    fits && break
-    sleep 0.1
-done
-fits || fail "expected the framed window at (0, 0) as large as fits in 1280 x 720, got the drawing window at" \
+wait_until 10 fits || fail "expected the framed window at (0, 0) as large as fits in 1280 x 720, got the drawing window at" \
     "($X, $Y) sized $WIDTH x $HEIGHT in a frame of left $left, right $right, top $top, bottom $bottom"
 echo "window $WIDTH x $HEIGHT at ($X, $Y), frame left $left, right $right, top $top, bottom $bottom"
 # The aspect of the drawing area, to the pixel.

@@ -30,7 +30,7 @@ mkdir "$scratch/replay"
 (cd "$scratch/replay" && printf '1000 snap title.png\n7300 key q\n' | exec wine "$program/hanoi-replay.exe" >trace 2>err)
 status=$?
 ((status == 0)) || fail "expected hanoi-replay.exe to end with status 0 without its fonts, got $status: $(cat "$scratch/replay/err")"
-expected="hanoi: no font file found for Arial, Script, Times New Roman; text in it is drawn as empty boxes"
+expected="hanoi-replay: no font file found for Arial, Script, Times New Roman; text in it is drawn as empty boxes"
 [ "$(cat "$scratch/replay/err")" = "$expected" ] ||
     fail "expected hanoi-replay.exe's standard error to be the one line '$expected', it is: $(cat "$scratch/replay/err")"
 echo "hanoi-replay.exe: $(cat "$scratch/replay/err")"
@@ -39,12 +39,11 @@ echo "hanoi-replay.exe: $(cat "$scratch/replay/err")"
 export WINEDEBUG=+msgbox
 start_game
 box=""
-deadline=$(($(now_us) + 60 * 1000000))
-until box=$(xdotool search --onlyvisible --name '^Turnurile din Hanoi$' 2>/dev/null | head -1) && [ -n "$box" ]; do
-    kill -0 "$game_pid" 2>/dev/null || fail "hanoi.exe ended without a message box"
-    (($(now_us) < deadline)) || fail "no message box titled 'Turnurile din Hanoi' within 60 s"
-    sleep 0.1
-done
+message_box() {
+    box=$(xdotool search --onlyvisible --name '^Turnurile din Hanoi$' 2>/dev/null | head -1) && [ -n "$box" ] ||
+        { kill -0 "$game_pid" 2>/dev/null || fail "hanoi.exe ended without a message box"; false; }
+}
+wait_until 60 message_box || fail "no message box titled 'Turnurile din Hanoi' within 60 s"
 [ -z "$(xdotool search --onlyvisible --name '^Windows BGI$' 2>/dev/null)" ] ||
     fail "expected the game's window hidden behind the message box, it is visible"
 # wine writes the text with its backslashes doubled.

@@ -21,13 +21,8 @@ start_at_menu
 # Resizes the client area to W x H and waits until wine has it so.
 resize() {
     xdotool windowsize "$wid" "$1" "$2" || fail "xdotool could not resize the window to $1 x $2"
-    local tries
-    for ((tries = 0; tries < 50; tries++)); do
-        read_client
-        [ "$client_w x $client_h" = "$1 x $2" ] && return 0
-        sleep 0.1
-    done
-    fail "expected the client area resized to $1 x $2, it is $client_w x $client_h"
+    client_sized() { read_client; [ "$client_w x $client_h" = "$1 x $2" ]; }
+    wait_until 5 client_sized "$1" "$2" || fail "expected the client area resized to $1 x $2, it is $client_w x $client_h"
 }
 
 resize 1950 1050
@@ -40,11 +35,8 @@ echo "a click on PLAY at 1950 x 1050 opened the chooser"
 # openbox maximises a window whose title bar is double-clicked.
 xdotool mousemove "$((origin_x + client_w / 2))" "$((origin_y - 8))" click --repeat 2 --delay 80 1 ||
     fail "xdotool could not double-click the title bar"
-for ((tries = 0; tries < 50; tries++)); do
-    read_client
-    ((client_w == 2560)) && break
-    sleep 0.1
-done
+client_wide() { read_client; ((client_w == 2560)); }
+wait_until 5 client_wide
 ((client_w == 2560 && client_h > 1300)) || fail "expected the window maximised to the screen's width, its client area is $client_w x $client_h"
 wait_for_view "$scratch/replay/chooser.png" 10 "the chooser in the maximised window"
 echo "maximised to $client_w x $client_h: the chooser as large as fits, centred"

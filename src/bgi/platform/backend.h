@@ -1,6 +1,6 @@
 // backend.h: the contract between the layer's core and a window backend. Exactly one backend is
-// linked into a program: sdl/window.cpp (a desktop window on Linux: the game's own Wayland window,
-// wayland/window.h, in a Wayland session, an X11 one through SDL elsewhere), win32/window.cpp (a
+// linked into a program: desktop/chooser.cpp (a desktop window on Linux: the game's own Wayland
+// window in a Wayland session, an X11 one through SDL elsewhere), win32/window.cpp (a
 // Windows window), web/window.cpp (a page's canvas) or headless/headless.cpp (a virtual clock and
 // queued events, for hanoi-replay and the tests). A backend offers primitives and decides nothing the game
 // could see: where the picture sits in the window, how it is scaled, what a click means, when the
@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace bgi {
 
@@ -22,6 +23,9 @@ struct Rect;
 // ---- Implemented by the backend, called by the core ---------------------------------------------
 
 namespace platform {
+
+// The title of the game's window on every desktop.
+constexpr char kWindowTitle[] = "Windows BGI";
 
 // initgraph, once: show the window (or whatever stands for it) for a drawing area of width x height,
 // at the size start_size gives for the screen it opens on, and report that size (report_resized)
@@ -48,7 +52,8 @@ void wait_event(int timeout_ms);
 void wait_until(int64_t deadline_us);
 
 // The window's pixels for the core to draw into: 0x00RRGGBB, pitch pixels from one row to the next,
-// width x height as the window is now. Called by the core only between report_resized and close.
+// width x height as the window is now. Called by the core only between report_resized and close;
+// one without pixels (a window still opening) is drawn whole once it has them.
 struct Canvas {
     uint32_t *pixels = nullptr;
     std::size_t pitch = 0;
@@ -57,8 +62,9 @@ struct Canvas {
 Canvas canvas();
 
 // Right after the core has drawn r into the canvas: bring r of the window up to date (r is never
-// empty and lies inside the canvas). A failure is reported on stderr once; the next show tries again.
-void show(Rect r);
+// empty and lies inside the canvas). False, with the reason, where that failed; the core reports
+// it, and the next show tries again.
+bool show(Rect r, std::string &reason);
 
 // closegraph, and the core before it ends the program because the window was closed: the window
 // goes away. Nothing but ticks is called afterwards.
@@ -85,8 +91,9 @@ void report_button(Button button, bool pressed, int x, int y);
 // several bytes (UTF-8) is reported byte by byte.
 void report_key(char ch);
 
-// The window's canvas is now width x height pixels (also the first time, from open): the core draws
-// the whole of it anew and shows it.
+// The window's canvas is now width x height pixels (also the first time, from open): when that is a
+// new size, the core draws the whole of it anew and shows it. A backend may report its size at any
+// event that could have changed it.
 void report_resized(int width, int height);
 
 // The window lost what it showed (uncovered, restored): the core draws the whole canvas anew.

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
+#include <string>
 
+#include "bgi/graphics.h"
 #include "bgi/pace.h"
 #include "bgi/platform/backend.h"
 #include "bgi/present/view.h"
@@ -22,9 +25,21 @@ struct Presentation {
     std::optional<View> view; // for the canvas's size as last drawn
     int width = 0, height = 0;
     bool sized = false; // the backend has reported a canvas
+    int reported_width = 0, reported_height = 0;
+    bool whole_due = false; // the canvas had no pixels when it was to be drawn whole
 };
 
 Presentation presentation;
+
+// Brings r of the window up to date; a failure is said on stderr the first time only.
+void show(Rect r) {
+    static bool told = false;
+    std::string reason;
+    if (platform::show(r, reason) || told)
+        return;
+    told = true;
+    std::fprintf(stderr, "%s: cannot show the picture: %s\n", program_name(), reason.c_str());
+}
 
 // The view for a canvas of width x height, made anew when the size changes.
 const View &view_for(int width, int height) {
@@ -39,23 +54,20 @@ const View &view_for(int width, int height) {
     return *s.view;
 }
 
-Rect clip(Rect r, int width, int height) {
-    return Rect{std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, width), std::min(r.y1, height)};
-}
-
 // Draws the whole canvas: black, and the picture over it.
 void draw_whole() {
     const platform::Canvas canvas = platform::canvas();
-    if (canvas.pixels == nullptr || canvas.width <= 0 || canvas.height <= 0)
+    presentation.whole_due = canvas.pixels == nullptr || canvas.width <= 0 || canvas.height <= 0;
+    if (presentation.whole_due)
         return;
     const View &view = view_for(canvas.width, canvas.height);
     for (int y = 0; y < canvas.height; ++y)
         std::fill_n(canvas.pixels + static_cast<std::size_t>(y) * canvas.pitch, canvas.width, 0U);
-    const Rect picture = clip(view.picture(), canvas.width, canvas.height);
+    const Rect picture = view.picture().clipped(canvas.width, canvas.height);
     if (!picture.empty())
         view.render(*presentation.fb, picture,
                     canvas.pixels + static_cast<std::size_t>(picture.y0) * canvas.pitch + picture.x0, canvas.pitch);
-    platform::show(Rect{0, 0, canvas.width, canvas.height});
+    show(Rect{0, 0, canvas.width, canvas.height});
     presentation.fb->clean();
     pace::busy();
 }
@@ -78,16 +90,16 @@ void present() {
     if (!s.sized)
         return;
     const platform::Canvas canvas = platform::canvas();
-    if (canvas.width != s.width || canvas.height != s.height || !s.view) {
+    if (canvas.width != s.width || canvas.height != s.height || !s.view || s.whole_due) {
         draw_whole();
         return;
     }
-    const Rect part = clip(s.view->shown(changed), canvas.width, canvas.height);
+    const Rect part = s.view->shown(changed).clipped(canvas.width, canvas.height);
     if (canvas.pixels == nullptr || part.empty())
         return;
     s.view->render(*s.fb, part, canvas.pixels + static_cast<std::size_t>(part.y0) * canvas.pitch + part.x0,
                    canvas.pitch);
-    platform::show(part);
+    show(part);
     pace::busy();
 }
 
@@ -105,7 +117,12 @@ void to_area(int x, int y, int &area_x, int &area_y) {
 } // namespace presenter
 
 void report_resized(int width, int height) {
-    presentation.sized = true;
+    Presentation &s = presentation;
+    if (s.sized && width == s.reported_width && height == s.reported_height)
+        return;
+    s.sized = true;
+    s.reported_width = width;
+    s.reported_height = height;
     view_for(width, height);
     draw_whole();
 }

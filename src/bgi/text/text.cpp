@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bgi/graphics.h"
 #include "bgi/platform/backend.h"
 #include "bgi/text/scaled_font.h"
 
@@ -74,7 +75,8 @@ class Fonts {
             if (!faces_[t])
                 missing += std::string(missing.empty() ? "" : ", ") + kTypefaces[t].family;
         }
-        std::fprintf(stderr, "hanoi: no font file found for %s; text in it is drawn as empty boxes\n", missing.c_str());
+        std::fprintf(stderr, "%s: no font file found for %s; text in it is drawn as empty boxes\n", program_name(),
+                     missing.c_str());
         platform::fonts_missing(
             std::none_of(faces_.begin(), faces_.end(), [](const auto &face) { return face != nullptr; }));
     }

@@ -13,6 +13,7 @@
 #include <new>
 
 #include "os/posix/signal_ignored.h"
+#include "os/system_messages.h"
 
 namespace log_file {
 
@@ -39,16 +40,16 @@ bool take_back(int fd, std::size_t count) {
 File *open(const char *path, std::string &reason) {
     const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
-        reason = std::strerror(errno);
+        reason = system_message(errno);
         return nullptr;
     }
     // With a reader found, a FIFO's writes wait for it as a file's would.
     const int flags = fcntl(fd, F_GETFL);
     File *file = nullptr;
     if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        reason = std::strerror(errno);
+        reason = system_message(errno);
     else if ((file = new (std::nothrow) File{fd}) == nullptr)
-        reason = std::strerror(ENOMEM);
+        reason = system_message(ENOMEM);
     if (file == nullptr)
         ::close(fd);
     return file;
@@ -64,7 +65,7 @@ bool write(File *file, const char *bytes, std::size_t size, std::string &reason)
         } else if (got < 0 && errno == EINTR) {
             continue;
         } else {
-            reason = got < 0 ? std::strerror(errno) : "nothing written";
+            reason = got < 0 ? system_message(errno) : "nothing written";
             take_back(file->fd, done);
             return false;
         }

@@ -2,6 +2,8 @@
 // file system the web build reaches through the same calls). A picture is written to a new file in
 // the target's directory, made with O_EXCL, and renamed over the target; SIGXFSZ and SIGPIPE are
 // held off meanwhile, so that a file size limit or a FIFO's reader gone away become write errors.
+// Under node, the write to a device or FIFO and the check that a file may be written go through
+// node's own calls (os/web/snapshot_node.js), which answer as the system does.
 #include "os/snapshot_file.h"
 
 #include <fcntl.h>
@@ -14,6 +16,12 @@
 #include <vector>
 
 #include "os/posix/signal_ignored.h"
+#include "os/system_messages.h"
+
+#ifdef __EMSCRIPTEN__
+extern "C" int hanoi_node_writable(const char *path);
+extern "C" int hanoi_node_write_device(const char *path, const void *data, std::size_t size);
+#endif
 
 namespace snapshot_file {
 namespace {
@@ -63,13 +71,17 @@ bool write_all(int fd, const void *bytes, std::size_t size) {
 }
 
 bool failed(std::string &reason, int error) {
-    reason = std::strerror(error);
+    reason = system_message(error);
     return false;
 }
 
 // A device or a FIFO, which takes the bytes as they come; a FIFO without a reader is refused
 // rather than waited for.
 bool write_to(const std::string &path, const void *bytes, std::size_t size, std::string &reason) {
+#ifdef __EMSCRIPTEN__
+    const int error = hanoi_node_write_device(path.c_str(), bytes, size);
+    return error == 0 || failed(reason, error);
+#else
     const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return failed(reason, errno);
@@ -81,6 +93,17 @@ bool write_to(const std::string &path, const void *bytes, std::size_t size, std:
         ok = false;
     }
     return ok || failed(reason, error);
+#endif
+}
+
+// Whether this process may write the file at path; errno says why not.
+bool writable(const std::string &path) {
+#ifdef __EMSCRIPTEN__
+    errno = hanoi_node_writable(path.c_str());
+    return errno == 0;
+#else
+    return access(path.c_str(), W_OK) == 0;
+#endif
 }
 
 // A new file in directory (which ends in a slash, or is empty), its name not taken before.
@@ -109,7 +132,7 @@ bool replace(const std::string &path, const void *bytes, std::size_t size, std::
     if (exists && !S_ISREG(st.st_mode))
         return write_to(target, bytes, size, reason);
     // A file its owner made read-only stays as it is, as writing into it would.
-    if (exists && access(target.c_str(), W_OK) != 0)
+    if (exists && !writable(target))
         return failed(reason, errno);
 
     std::string temp;

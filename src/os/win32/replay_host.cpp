@@ -1,20 +1,13 @@
-// win32/replay_host.cpp: replay_host.h on Windows, where the C runtime holds the arguments before main.
+// win32/replay_host.cpp: replay_host.h on Windows.
 #include "os/replay_host.h"
 
 #include <fcntl.h>
 #include <io.h>
 
 #include <cstdio>
-#include <stdlib.h>
+#include <initializer_list>
 
 namespace replay::host {
-
-std::vector<std::string> arguments() {
-    std::vector<std::string> args;
-    for (int i = 1; i < __argc && __argv != nullptr; ++i)
-        args.emplace_back(__argv[i]);
-    return args;
-}
 
 // A stream without a handle (a program started with none) has a negative descriptor. The others
 // carry bytes as on every other system: no CR added to the trace, none taken from the script.

@@ -52,3 +52,8 @@ int kbhit();
 // Queries: the largest x and y of the drawing area.
 int getmaxx();
 int getmaxy();
+
+// Not of the BGI: the program's name, which every message of the layer (and of the game) on
+// standard error starts with; set by each program before initgraph, "hanoi" until then.
+void set_program_name(const char *name);
+const char *program_name();

@@ -23,14 +23,10 @@ struct Session {
     std::vector<Rect> shown;
 };
 
-// Built on first use: hanoi-replay starts its session before the program's static objects exist.
-Session &the_session() {
-    static Session session;
-    return session;
-}
+Session the_session;
 
 void advance_to(int64_t time) {
-    Session &s = the_session();
+    Session &s = the_session;
     if (s.hook != nullptr)
         s.hook(time);
     s.clock = time;
@@ -39,7 +35,7 @@ void advance_to(int64_t time) {
 // Reports every event due at or before time, advancing the clock through them in order. Until the
 // window is open, events wait.
 void report_until(int64_t time) {
-    Session &s = the_session();
+    Session &s = the_session;
     while (s.open && s.next < s.events.size() && s.events[s.next].time <= time) {
         const Event &event = s.events[s.next++];
         if (event.time > s.clock)
@@ -60,19 +56,19 @@ void report_until(int64_t time) {
 } // namespace
 
 void start(std::vector<Event> events) {
-    Session &s = the_session();
+    Session &s = the_session;
     const ClockHook hook = s.hook;
     s = Session{};
     s.events = std::move(events);
     s.hook = hook;
 }
 
-int64_t clock_ms() { return the_session().clock; }
+int64_t clock_ms() { return the_session.clock; }
 
-void set_clock_hook(ClockHook hook) { the_session().hook = hook; }
+void set_clock_hook(ClockHook hook) { the_session.hook = hook; }
 
 void set_canvas(int width, int height) {
-    Session &s = the_session();
+    Session &s = the_session;
     s.canvas_width = width;
     s.canvas_height = height;
     s.canvas.assign(static_cast<size_t>(width) * height, 0);
@@ -80,9 +76,9 @@ void set_canvas(int width, int height) {
     report_resized(width, height);
 }
 
-const std::vector<uint32_t> &canvas_pixels() { return the_session().canvas; }
+const std::vector<uint32_t> &canvas_pixels() { return the_session.canvas; }
 
-const std::vector<Rect> &shown_rects() { return the_session().shown; }
+const std::vector<Rect> &shown_rects() { return the_session.shown; }
 
 } // namespace bgi::headless
 
@@ -92,25 +88,25 @@ using headless::Session;
 using headless::the_session;
 
 void open(int /*width*/, int /*height*/) {
-    auto &s = the_session();
+    auto &s = the_session;
     s.open = true;
     if (s.hook != nullptr)
         s.hook(s.clock);
 }
 
 // The virtual clock counts milliseconds.
-uint64_t ticks() { return static_cast<uint64_t>(the_session().clock); }
+uint64_t ticks() { return static_cast<uint64_t>(the_session.clock); }
 
 uint64_t tick_rate() { return 1000; }
 
-void pump() { headless::report_until(the_session().clock); }
+void pump() { headless::report_until(the_session.clock); }
 
 // Every empty poll lasts one millisecond; nothing outside the script can arrive meanwhile.
-void wait_event(int /*timeout_ms*/) { headless::advance_to(the_session().clock + 1); }
+void wait_event(int /*timeout_ms*/) { headless::advance_to(the_session.clock + 1); }
 
 // To the next scripted event, or to the deadline when none comes first.
 void wait_until(int64_t deadline_us) {
-    Session &s = the_session();
+    Session &s = the_session;
     const int64_t deadline = (deadline_us + 999) / 1000;
     if (s.open && s.next < s.events.size() && s.events[s.next].time <= deadline) {
         if (s.events[s.next].time > s.clock)
@@ -122,11 +118,14 @@ void wait_until(int64_t deadline_us) {
 }
 
 Canvas canvas() {
-    Session &s = the_session();
+    Session &s = the_session;
     return Canvas{s.canvas.data(), static_cast<std::size_t>(s.canvas_width), s.canvas_width, s.canvas_height};
 }
 
-void show(Rect r) { the_session().shown.push_back(r); }
+bool show(Rect r, std::string & /*reason*/) {
+    the_session.shown.push_back(r);
+    return true;
+}
 
 void close() {}
 

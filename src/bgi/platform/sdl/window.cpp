@@ -1,19 +1,14 @@
-// sdl/window.cpp: the backend for a desktop window on Linux: in a Wayland session the game's own
-// Wayland window (wayland/window.h), which SDL never starts for; elsewhere, or where Wayland fails,
-// an X11 window through SDL2, waiting in SDL's event wait so that the process sleeps while it
-// waits. No accelerated renderer: the canvas is the X11 window's own software surface and no
-// OpenGL is loaded. The window opens at the core's start size for the desktop's scale; the player
-// may resize or maximise it, or make it full screen with F11 (and back to its size with F11 again),
-// and the core scales the picture to fit. The clock is SDL's for both.
-#include <SDL.h>
+// sdl/window.cpp: the X11 window through SDL2 (loaded as it opens: sdl/library.h), waiting in
+// SDL's event wait so that the process sleeps while it waits. No accelerated renderer: the canvas
+// is the X11 window's own software surface and no OpenGL is loaded. The window opens at the core's
+// start size for the desktop's scale; the player may resize or maximise it, or make it full screen
+// with F11 (and back to its size with F11 again), and the core scales the picture to fit.
+#include "bgi/platform/sdl/window.h"
+
 #include <semaphore.h>
 
 #include <algorithm>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
 #include <vector>
 
 #include "bgi/framebuffer.h"
@@ -21,9 +16,9 @@
 #include "bgi/platform/icon/icon.h"
 #include "bgi/platform/posix/ending_signals.h"
 #include "bgi/platform/sdl/desktop_scale.h"
-#include "bgi/platform/wayland/window.h"
+#include "bgi/platform/sdl/library.h"
 
-namespace bgi::platform {
+namespace bgi::platform::sdl {
 namespace {
 
 // The window manager's frame as guessed until it is known: a title bar and thin borders.
@@ -31,16 +26,14 @@ constexpr int kFrameTopGuess = 32, kFrameSideGuess = 4;
 
 struct Window {
     SDL_Window *window = nullptr;
-    bool wayland = false; // the game's own Wayland window, not SDL's
     int area_width = 0, area_height = 0;
     double desktop_scale = 1;
     int start_width = 0, start_height = 0; // the size the window opened at
     bool frame_known = false;              // the start size has been fitted to the real frame
-    int reported_width = 0, reported_height = 0;
-    SDL_Surface *surface = nullptr; // the window's surface as the canvas last gave it
-    std::vector<uint32_t> staging;  // the canvas, for surfaces in another pixel format
-    bool staged = false;            // the canvas is staging, not the surface itself
-    bool show_failed = false;       // a failure to show: reported, and the next show shows all
+    SDL_Surface *surface = nullptr;        // the window's surface as the canvas last gave it
+    std::vector<uint32_t> staging;         // the canvas, for surfaces in another pixel format
+    bool staged = false;                   // the canvas is staging, not the surface itself
+    bool show_failed = false;              // a failure to show: reported, and the next show shows all
 };
 
 Window win;
@@ -108,14 +101,10 @@ void set_icon() {
     SDL_FreeSurface(surface);
 }
 
-// Tells the core the canvas's size when it has changed.
+// Tells the core the canvas's size.
 void report_size() {
     int width = 0, height = 0;
     SDL_GetWindowSizeInPixels(win.window, &width, &height);
-    if (width == win.reported_width && height == win.reported_height)
-        return;
-    win.reported_width = width;
-    win.reported_height = height;
     report_resized(width, height);
 }
 
@@ -255,8 +244,8 @@ bool open_on(const char *drivers) {
         return false;
     // The window's software surface, without a renderer behind it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    win.window = SDL_CreateWindow("Windows BGI", 0, 0, win.area_width, win.area_height,
-                                  SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    win.window =
+        SDL_CreateWindow(kWindowTitle, 0, 0, win.area_width, win.area_height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (win.window == nullptr)
         return false;
     win.desktop_scale = desktop_scale(win.window);
@@ -272,50 +261,27 @@ bool open_on(const char *drivers) {
     return SDL_GetWindowSurface(win.window) != nullptr;
 }
 
-} // namespace
-
-void open(int width, int height) {
-    // The ending signals are the backend's own (take_ending_signals), SIGINT and SIGTERM too.
+// Loads SDL and opens the window on X11; false, with the reason, where either fails.
+bool open(int width, int height, std::string &reason) {
+    if (!load(reason))
+        return false;
+    // The ending signals are the window's own (take_ending_signals), SIGINT and SIGTERM too.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     win.area_width = width;
     win.area_height = height;
-    // Window systems only: with no display to reach, SDL would otherwise settle for an invisible
-    // offscreen window. Wayland is tried only where a compositor has announced itself (or
-    // SDL_VIDEODRIVER asks for it), so that a missing display gives one message; where it fails,
-    // X11 is tried if there is an X display. SDL_VIDEODRIVER set in the environment still wins.
-    const char *driver = std::getenv("SDL_VIDEODRIVER");
-    if (std::getenv("WAYLAND_DISPLAY") == nullptr && std::getenv("DISPLAY") == nullptr && driver == nullptr)
-        report_open_failed("no display (neither DISPLAY nor WAYLAND_DISPLAY is set): start the game in a "
-                           "desktop session, or set DISPLAY to an X server");
-    const bool wayland =
-        driver != nullptr ? std::strncmp(driver, "wayland", 7) == 0 : std::getenv("WAYLAND_DISPLAY") != nullptr;
-    if (wayland) {
-        std::string reason;
-        win.wayland = wayland::open(width, height, reason);
-        if (win.wayland)
-            return;
-        if (driver != nullptr || std::getenv("DISPLAY") == nullptr)
-            report_open_failed(reason.c_str());
+    if (!open_on("x11")) {
+        reason = SDL_GetError();
+        return false;
     }
-    if (!open_on("x11"))
-        report_open_failed(SDL_GetError());
     take_ending_signals();
     // Motion would only wake the waits; the game reads positions of presses and releases alone.
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     SDL_StartTextInput();
     report_size();
-}
-
-uint64_t ticks() { return SDL_GetPerformanceCounter(); }
-
-uint64_t tick_rate() {
-    static const uint64_t rate = SDL_GetPerformanceFrequency();
-    return rate;
+    return true;
 }
 
 void pump() {
-    if (win.wayland)
-        return wayland::pump();
     if (signalled != 0)
         report_closed();
     SDL_Event event;
@@ -324,16 +290,12 @@ void pump() {
 }
 
 void wait_event(int timeout_ms) {
-    if (win.wayland)
-        return wayland::wait_event(timeout_ms);
     if (timeout_ms <= 0)
         return;
     SDL_WaitEventTimeout(nullptr, timeout_ms);
 }
 
 void wait_until(int64_t deadline_us) {
-    if (win.wayland)
-        return wayland::wait_until(deadline_us);
     const int64_t left = deadline_us - now_us();
     // Whole milliseconds, rounded up: the wait never ends early and never spins.
     if (left > 0)
@@ -341,8 +303,6 @@ void wait_until(int64_t deadline_us) {
 }
 
 Canvas canvas() {
-    if (win.wayland)
-        return wayland::canvas();
     win.surface = SDL_GetWindowSurface(win.window);
     if (win.surface == nullptr)
         return Canvas{};
@@ -354,28 +314,16 @@ Canvas canvas() {
     return Canvas{win.staging.data(), static_cast<std::size_t>(s->w), s->w, s->h};
 }
 
-void show(Rect r) {
-    std::string reason;
-    const bool shown = win.wayland ? wayland::show(r, reason) : show_surface(r) == 0;
-    if (shown) {
-        win.show_failed = false;
-        return;
-    }
-    if (!win.wayland)
+// After a failure the next show brings the whole window up to date.
+bool show(Rect r, std::string &reason) {
+    win.show_failed = show_surface(r) != 0;
+    if (win.show_failed)
         reason = SDL_GetError();
-    static bool told = false;
-    if (!told)
-        std::fprintf(stderr, "hanoi: cannot show the picture: %s\n", reason.c_str());
-    told = true;
-    win.show_failed = true;
+    return !win.show_failed;
 }
 
-void close() {
-    if (win.wayland)
-        return wayland::close();
-    remove_window();
-}
+} // namespace
 
-void fonts_missing(bool /*none_found*/) {}
+const DesktopWindow window{open, pump, wait_event, wait_until, canvas, show, remove_window};
 
-} // namespace bgi::platform
+} // namespace bgi::platform::sdl

@@ -29,14 +29,6 @@ namespace {
 // How long the picture must stay unchanged before the buffer not shown gives its pages back.
 constexpr int64_t kSettledUs = 500000;
 
-Rect unite(Rect a, Rect b) {
-    if (a.empty())
-        return b;
-    if (b.empty())
-        return a;
-    return Rect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-}
-
 // Copies into a buffer the compositor has released what it lacks of the picture shown last.
 void catch_up(Buffer &b) {
     const Buffer &shown = state.buffers[state.front];
@@ -99,6 +91,8 @@ int free_buffer() {
         const int back = 1 - state.front;
         if (!state.buffers[back].busy)
             return back;
+        // libdecor's listeners run in the roundtrip.
+        const HeldErrors held(state.decor != nullptr, HeldErrors::PassedOn);
         if (wl_display_roundtrip(state.display) < 0)
             return -1;
     }
@@ -152,13 +146,13 @@ bool buffers_show(Rect r) {
     Buffer &b = state.buffers[state.drawn];
     Buffer &other = state.buffers[1 - state.drawn];
     // The buffer's size says at which scale it was drawn: the window's size times a whole number,
-    // or another size shown at the window's size.
-    const int scale = state.buffer_width / std::max(1, state.width);
+    // a canvas bounded below the window's size (scale 1), or another size shown at the window's size.
+    const int scale = std::max(1, state.buffer_width / std::max(1, state.width));
     if (state.viewport != nullptr)
         wp_viewport_set_destination(state.viewport, state.width, state.height);
-    else if (scale >= 1 && scale != state.committed_scale)
+    else if (scale != state.committed_scale)
         wl_surface_set_buffer_scale(state.surface, scale);
-    if (state.viewport == nullptr && scale >= 1)
+    if (state.viewport == nullptr)
         state.committed_scale = scale;
     // Opaque: the compositor need draw nothing beneath the window.
     if (state.opaque_width != state.width || state.opaque_height != state.height) {
@@ -177,11 +171,12 @@ bool buffers_show(Rect r) {
     wl_surface_commit(state.surface);
     b.busy = true;
     b.stale = Rect{};
-    other.stale = unite(other.stale, r);
+    other.stale = other.stale.united(r);
     state.front = state.drawn;
     state.rest_from_us = now_us();
+    // A connection that fails is the window's end, not the picture's: pump reports it, in one line.
     if (wl_display_flush(state.display) < 0 && errno != EAGAIN)
-        return fail("the connection to the Wayland compositor failed");
+        state.lost = true;
     return true;
 }
 

@@ -1,12 +1,12 @@
 // wayland/input.cpp: the seat's pointer and keyboard. Presses and releases of the pointer's
 // buttons are reported at the window pixel under the pointer (during a press the compositor keeps
 // sending to the window, also off it); keys as the characters they type through the keymap the
-// compositor sends (xkbcommon), 0 for a key that types none, repeated while held. A compositor
+// compositor sends (xkbcommon), 0 for a key that types none, once per press: nothing in the game
+// waits on a held key (its first character key ends it), so keys do not repeat. A compositor
 // without a seat, or one whose seat loses its devices or goes away, leaves a game that runs
 // without input.
 #include <linux/input-event-codes.h>
 #include <sys/mman.h>
-#include <sys/timerfd.h>
 #include <unistd.h>
 #include <wayland-cursor.h>
 #include <xkbcommon/xkbcommon.h>
@@ -93,8 +93,13 @@ void on_button(void * /*data*/, wl_pointer * /*pointer*/, uint32_t /*serial*/, u
     Event e{Event::Press};
     e.button = button_of(button);
     e.pressed = pressed == WL_POINTER_BUTTON_STATE_PRESSED;
-    e.x = static_cast<int>(std::floor(state.pointer_x * width / state.width));
-    e.y = static_cast<int>(std::floor(state.pointer_y * height / state.height));
+    // The surface's size in units: the window's through a viewport, else the canvas's at its scale
+    // (1 where the canvas is bounded below the window's size).
+    const int scale = state.viewport != nullptr ? 0 : std::max(1, width / state.width);
+    const int units_width = scale == 0 ? state.width : width / scale;
+    const int units_height = scale == 0 ? state.height : height / scale;
+    e.x = static_cast<int>(std::floor(state.pointer_x * width / units_width));
+    e.y = static_cast<int>(std::floor(state.pointer_y * height / units_height));
     state.events.push_back(e);
 }
 
@@ -135,18 +140,8 @@ void on_keymap(void * /*data*/, wl_keyboard * /*keyboard*/, uint32_t format, int
     ::close(fd);
 }
 
-// Key repeat is the client's on Wayland: while a key that repeats is held, the timer types it
-// again after the compositor's delay and then at its rate, as an X server repeats keys.
-void stop_repeat() {
-    state.repeat_key = 0;
-    if (state.repeat_timer >= 0) {
-        const itimerspec off{};
-        timerfd_settime(state.repeat_timer, 0, &off, nullptr);
-    }
-}
-
 void on_keyboard_enter(void *, wl_keyboard *, uint32_t, wl_surface *, wl_array *) {}
-void on_keyboard_leave(void *, wl_keyboard *, uint32_t, wl_surface *) { stop_repeat(); }
+void on_keyboard_leave(void *, wl_keyboard *, uint32_t, wl_surface *) {}
 
 // The character key typed, as the X11 window reports it: Enter, Escape, Backspace and Tab as their
 // control characters, other keys by what they type but never a control character (Ctrl+C types
@@ -188,24 +183,13 @@ void type_key(uint32_t key) {
 
 void on_key(void * /*data*/, wl_keyboard * /*keyboard*/, uint32_t /*serial*/, uint32_t /*time*/, uint32_t key,
             uint32_t pressed) {
-    if (pressed != WL_KEYBOARD_KEY_STATE_PRESSED) {
-        if (key == state.repeat_key)
-            stop_repeat();
+    if (pressed != WL_KEYBOARD_KEY_STATE_PRESSED)
         return;
-    }
     if (state.keys != nullptr && xkb_state_key_get_one_sym(state.keys, key + 8) == XKB_KEY_F11) {
-        state.events.push_back(Event{Event::FullScreen}); // types nothing, and never repeats
+        state.events.push_back(Event{Event::FullScreen}); // types nothing
         return;
     }
     type_key(key);
-    stop_repeat();
-    if (state.repeat_timer >= 0 && state.repeat_rate > 0 && state.keymap != nullptr &&
-        xkb_keymap_key_repeats(state.keymap, key + 8)) {
-        const auto at_ms = [](int ms) { return timespec{ms / 1000, static_cast<long>(ms % 1000) * 1000000}; };
-        const itimerspec repeat{at_ms(std::max(1, 1000 / state.repeat_rate)), at_ms(std::max(1, state.repeat_delay))};
-        state.repeat_key = key;
-        timerfd_settime(state.repeat_timer, 0, &repeat, nullptr);
-    }
 }
 
 void on_modifiers(void * /*data*/, wl_keyboard * /*keyboard*/, uint32_t /*serial*/, uint32_t depressed,
@@ -214,12 +198,7 @@ void on_modifiers(void * /*data*/, wl_keyboard * /*keyboard*/, uint32_t /*serial
         xkb_state_update_mask(state.keys, depressed, latched, locked, 0, 0, group);
 }
 
-void on_repeat_info(void * /*data*/, wl_keyboard * /*keyboard*/, int32_t rate, int32_t delay) {
-    state.repeat_rate = rate;
-    state.repeat_delay = delay;
-    if (rate <= 0)
-        stop_repeat();
-}
+void on_repeat_info(void *, wl_keyboard *, int32_t, int32_t) {}
 
 const wl_keyboard_listener keyboard_listener{on_keymap, on_keyboard_enter, on_keyboard_leave,
                                              on_key,    on_modifiers,      on_repeat_info};
@@ -243,7 +222,6 @@ void release_keyboard() {
     else
         wl_keyboard_destroy(state.keyboard);
     state.keyboard = nullptr;
-    stop_repeat();
     free_keymap();
 }
 
@@ -255,8 +233,6 @@ void on_capabilities(void * /*data*/, wl_seat *seat, uint32_t capabilities) {
         release_pointer();
     }
     if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0 && state.keyboard == nullptr) {
-        if (state.repeat_timer < 0)
-            state.repeat_timer = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
         state.keyboard = wl_seat_get_keyboard(seat);
         wl_keyboard_add_listener(state.keyboard, &keyboard_listener, nullptr);
     } else if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) == 0) {
@@ -269,12 +245,6 @@ void on_seat_name(void *, wl_seat *, const char *) {}
 const wl_seat_listener seat_listener{on_capabilities, on_seat_name};
 
 } // namespace
-
-void repeat_keys() {
-    uint64_t times = 0;
-    if (read(state.repeat_timer, &times, sizeof times) == static_cast<ssize_t>(sizeof times) && state.repeat_key != 0)
-        type_key(state.repeat_key); // once, however many times it fell due while the game was busy
-}
 
 void bind_seat(wl_registry *registry, uint32_t name, uint32_t version) {
     if (state.seat != nullptr) // the first seat is the player's
@@ -309,9 +279,6 @@ void close_input() {
     if (state.xkb != nullptr)
         xkb_context_unref(state.xkb);
     state.xkb = nullptr;
-    if (state.repeat_timer >= 0)
-        ::close(state.repeat_timer);
-    state.repeat_timer = -1;
 }
 
 } // namespace bgi::platform::wayland

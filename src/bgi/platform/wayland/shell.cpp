@@ -3,20 +3,26 @@
 // frames (xdg-decoration) it is asked to; where it does not, libdecor draws one around the window
 // (and with SDL_VIDEO_WAYLAND_PREFER_LIBDECOR set, as for SDL's windows, libdecor in any case).
 // F11 asks the compositor for full screen on the window's output, and again for the window's size.
+// What libdecor writes to standard error while it makes the frame is dropped (HeldErrors).
+#include <fcntl.h>
 #include <libdecor.h>
+#include <poll.h>
+#include <unistd.h>
 
 // The protocols' client code, generated at build time.
 #include <xdg-decoration-unstable-v1.h>
 #include <xdg-shell.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "bgi/platform/wayland/wayland.h"
 
 namespace bgi::platform::wayland {
 namespace {
 
-constexpr const char *kTitle = "Windows BGI";
 constexpr const char *kAppId = "hanoi";
 
 void push_closed() { state.events.push_back(Event{Event::Close}); }
@@ -62,7 +68,7 @@ bool open_xdg(int min_width, int min_height) {
     xdg_surface_add_listener(state.shell_surface, &surface_listener, nullptr);
     state.toplevel = xdg_surface_get_toplevel(state.shell_surface);
     xdg_toplevel_add_listener(state.toplevel, &toplevel_listener, nullptr);
-    xdg_toplevel_set_title(state.toplevel, kTitle);
+    xdg_toplevel_set_title(state.toplevel, kWindowTitle);
     xdg_toplevel_set_app_id(state.toplevel, kAppId);
     xdg_toplevel_set_min_size(state.toplevel, min_width, min_height);
     if (state.decoration_manager != nullptr) {
@@ -120,13 +126,14 @@ libdecor_frame_interface frame_interface = [] {
 }();
 
 bool open_libdecor(int min_width, int min_height) {
+    const HeldErrors held(true, HeldErrors::Dropped);
     state.decor = libdecor_new(state.display, &decor_interface);
     if (state.decor == nullptr)
         return fail("libdecor cannot draw the window's frame");
     state.frame = libdecor_decorate(state.decor, state.surface, &frame_interface, nullptr);
     if (state.frame == nullptr)
         return fail("libdecor cannot draw the window's frame");
-    libdecor_frame_set_title(state.frame, kTitle);
+    libdecor_frame_set_title(state.frame, kWindowTitle);
     libdecor_frame_set_app_id(state.frame, kAppId);
     libdecor_frame_set_min_content_size(state.frame, min_width, min_height);
     libdecor_frame_map(state.frame);
@@ -176,9 +183,13 @@ void toggle_full_screen() {
 }
 
 void close_shell() {
-    if (state.frame != nullptr)
+    // libdecor's cairo plugin crashes (in wl_proxy_destroy) tearing down what it made when its
+    // connection failed, the compositor gone before the window's first configure: there, its
+    // objects are left to the process's end.
+    const bool failed = !state.configured || (state.display != nullptr && wl_display_get_error(state.display) != 0);
+    if (state.frame != nullptr && !failed)
         libdecor_frame_unref(state.frame);
-    if (state.decor != nullptr)
+    if (state.decor != nullptr && !failed)
         libdecor_unref(state.decor);
     if (state.decoration != nullptr)
         zxdg_toplevel_decoration_v1_destroy(state.decoration);
@@ -191,6 +202,55 @@ void close_shell() {
     state.decoration = nullptr;
     state.toplevel = nullptr;
     state.shell_surface = nullptr;
+}
+
+namespace {
+
+// Whether the compositor has hung up on the connection (a protocol error aside, whose text
+// libwayland has written and which says what went wrong).
+bool compositor_gone() {
+    pollfd fd{wl_display_get_fd(state.display), POLLIN, 0};
+    const int error = wl_display_get_error(state.display);
+    return error != EPROTO && (error != 0 || (poll(&fd, 1, 0) > 0 && (fd.revents & (POLLHUP | POLLERR)) != 0));
+}
+
+} // namespace
+
+HeldErrors::HeldErrors(bool hold, Then then) : then_(then) {
+    if (!hold)
+        return;
+    saved_ = dup(STDERR_FILENO);
+    if (saved_ < 0 || pipe2(held_, O_CLOEXEC | O_NONBLOCK) != 0) {
+        release();
+        return;
+    }
+    std::fflush(stderr);
+    dup2(held_[1], STDERR_FILENO);
+}
+
+HeldErrors::~HeldErrors() {
+    if (held_[0] < 0) {
+        release();
+        return;
+    }
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    ::close(held_[1]);
+    std::string text;
+    char chunk[512];
+    for (ssize_t got; (got = read(held_[0], chunk, sizeof chunk)) > 0;)
+        text.append(chunk, static_cast<std::size_t>(got));
+    if (then_ == PassedOn && !text.empty() && !compositor_gone())
+        std::fwrite(text.data(), 1, text.size(), stderr);
+    release();
+}
+
+void HeldErrors::release() {
+    if (saved_ >= 0)
+        ::close(saved_);
+    if (held_[0] >= 0)
+        ::close(held_[0]);
+    saved_ = held_[0] = -1;
 }
 
 } // namespace bgi::platform::wayland

@@ -116,9 +116,6 @@ struct State {
     xkb_context *xkb = nullptr;
     xkb_keymap *keymap = nullptr;
     xkb_state *keys = nullptr;
-    int repeat_timer = -1;                    // a timerfd, armed while a key that repeats is held
-    uint32_t repeat_key = 0;                  // that key, 0 for none
-    int repeat_rate = 25, repeat_delay = 600; // keys a second, milliseconds, as the compositor says
 
     std::vector<Event> events;
     volatile std::sig_atomic_t ended = 0; // an ending signal came
@@ -139,11 +136,30 @@ void acknowledge_configure();
 void toggle_full_screen();
 void close_shell();
 
+// While it lives, what is written to standard error is held back: then dropped (libdecor's and its
+// plugins' chatter while the frame is made: GTK's criticals on a compositor without a seat, "No
+// plugins found" when the compositor goes away meanwhile; their failures come through libdecor's
+// error callback), or passed on unless the compositor has hung up (the game's own line then says
+// why it ends). Nothing is held where hold is false.
+class HeldErrors {
+  public:
+    enum Then { Dropped, PassedOn };
+    HeldErrors(bool hold, Then then);
+    HeldErrors(const HeldErrors &) = delete;
+    HeldErrors &operator=(const HeldErrors &) = delete;
+    ~HeldErrors();
+
+  private:
+    void release();
+    Then then_ = Dropped;
+    int saved_ = -1;
+    int held_[2] = {-1, -1};
+};
+
 // input.cpp
 void bind_seat(wl_registry *registry, uint32_t name, uint32_t version);
 void seat_removed(uint32_t name);
 void close_input();
-void repeat_keys(); // the repeat timer fell due
 
 // buffers.cpp
 Canvas buffers_canvas(int width, int height);

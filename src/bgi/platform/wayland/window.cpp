@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bgi/graphics.h"
 #include "bgi/platform/posix/ending_signals.h"
 #include "bgi/platform/wayland/wayland.h"
 
@@ -33,6 +34,10 @@ namespace {
 
 // The window manager's frame as guessed, in the compositor's units: a title bar and thin borders.
 constexpr int kFrameTopGuess = 32, kFrameSideGuess = 4;
+
+// The most pixels one of the window's two buffers may hold: both in one pool, whose size the
+// protocol carries as a 32-bit signed number of bytes.
+constexpr double kMaxCanvasPixels = static_cast<double>(INT32_MAX / 8);
 
 extern "C" void on_signal(int /*signal*/) {
     state.ended = 1;
@@ -165,6 +170,8 @@ Size start_size_for(int width, int height) {
 void dispatch(int timeout_ms) {
     if (state.lost)
         return;
+    // libdecor's plugins draw and complain from within the listeners.
+    const HeldErrors held(state.decor != nullptr, HeldErrors::PassedOn);
     while (wl_display_prepare_read(state.display) != 0)
         if (wl_display_dispatch_pending(state.display) < 0) {
             state.lost = true;
@@ -176,10 +183,8 @@ void dispatch(int timeout_ms) {
         return;
     }
     // A descriptor of -1 is left out by poll.
-    pollfd fds[3] = {{wl_display_get_fd(state.display), POLLIN, 0},
-                     {state.wake_pipe[0], POLLIN, 0},
-                     {state.repeat_timer, POLLIN, 0}};
-    const int ready = poll(fds, 3, timeout_ms);
+    pollfd fds[2] = {{wl_display_get_fd(state.display), POLLIN, 0}, {state.wake_pipe[0], POLLIN, 0}};
+    const int ready = poll(fds, 2, timeout_ms);
     if (ready > 0 && (fds[0].revents & POLLIN) != 0) {
         if (wl_display_read_events(state.display) < 0)
             state.lost = true;
@@ -195,8 +200,6 @@ void dispatch(int timeout_ms) {
         while (read(state.wake_pipe[0], drained, sizeof drained) > 0) {
         }
     }
-    if (ready > 0 && (fds[2].revents & POLLIN) != 0)
-        repeat_keys();
 }
 
 // Whether pump has something to report.
@@ -275,13 +278,34 @@ int window_scale() {
 }
 
 void canvas_size(int &width, int &height) {
+    const int scale = window_scale();
     if (state.fractional_scale > 0 && state.viewport != nullptr) {
         width = std::max(1, static_cast<int>(std::lround(state.width * state.fractional_scale / 120.0)));
         height = std::max(1, static_cast<int>(std::lround(state.height * state.fractional_scale / 120.0)));
-        return;
+    } else {
+        width = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(state.width) * scale, INT32_MAX));
+        height = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(state.height) * scale, INT32_MAX));
     }
-    width = state.width * window_scale();
-    height = state.height * window_scale();
+    // As a Windows window stays within the virtual screen, the canvas stays within the outputs'
+    // combined extent (their widths and heights summed: any arrangement of them fits), and within
+    // the pixels of two buffers that one pool's 32-bit size can hold. Beyond that the window is
+    // shown smaller: through the viewport, or at scale 1 as a surface of the bounded size.
+    double room_width = 0, room_height = 0;
+    for (const Output &o : state.outputs) {
+        room_width += o.width;
+        room_height += o.height;
+    }
+    if (room_width <= 0 || room_height <= 0)
+        room_width = room_height = kMaxCanvasPixels;
+    const double pixels = static_cast<double>(width) * height;
+    const double fit = std::min({room_width / width, room_height / height, std::sqrt(kMaxCanvasPixels / pixels)});
+    if (fit >= 1)
+        return;
+    // Without a viewport, scale 1 and fewer units: the same bounds for a canvas scale times smaller.
+    const double shrink = state.viewport != nullptr ? fit : std::min(1.0, fit * scale);
+    const int units = state.viewport != nullptr ? 1 : scale;
+    width = std::max(1, static_cast<int>(static_cast<double>(width) / units * shrink));
+    height = std::max(1, static_cast<int>(static_cast<double>(height) / units * shrink));
 }
 
 bool fail(const char *reason) {
@@ -338,7 +362,7 @@ void pump() {
         report_closed();
     if (state.lost) {
         // As an X11 window's game ends when its display goes away: status 1, the log complete.
-        std::fprintf(stderr, "hanoi: the connection to the Wayland compositor was lost\n");
+        std::fprintf(stderr, "%s: the connection to the Wayland compositor was lost\n", program_name());
         close();
         std::exit(1);
     }
@@ -395,6 +419,11 @@ Canvas canvas() {
 
 bool show(Rect r, std::string &reason) {
     state.failure.clear();
+    // Once the connection has failed, pump ends the game saying so; the picture has nothing to add.
+    if (state.lost || wl_display_get_error(state.display) != 0) {
+        state.lost = true;
+        return true;
+    }
     if (buffers_show(r))
         return true;
     reason = state.failure;
@@ -405,5 +434,7 @@ void close() {
     if (state.display != nullptr)
         disconnect();
 }
+
+const DesktopWindow window{open, pump, wait_event, wait_until, canvas, show, close};
 
 } // namespace bgi::platform::wayland

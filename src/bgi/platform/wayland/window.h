@@ -1,12 +1,13 @@
-// wayland/window.h: the game's own Wayland window, the desktop backend's (sdl/window.cpp) choice
-// in a Wayland session. Each call stands for the platform call of the same name (backend.h) once
-// open has succeeded; SDL is not started for it, so that no GL or EGL library enters the process.
+// wayland/window.h: the game's own Wayland window, one of the two Linux desktop windows
+// (desktop_window.h), on libwayland-client alone: no SDL, and no GL or EGL library enters the
+// process. Each call stands for the platform call of the same name (backend.h) once open has
+// succeeded.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "bgi/platform/backend.h"
+#include "bgi/platform/desktop_window.h"
 
 namespace bgi::platform::wayland {
 
@@ -22,5 +23,8 @@ Canvas canvas();
 // False, with the reason, where the picture could not be shown.
 bool show(Rect r, std::string &reason);
 void close();
+
+// The calls above, as the desktop chooser makes them.
+extern const DesktopWindow window;
 
 } // namespace bgi::platform::wayland

@@ -139,9 +139,10 @@ void wait_until(int64_t deadline_us) {
 
 Canvas canvas() { return Canvas{page.pixels.data(), static_cast<std::size_t>(page.width), page.width, page.height}; }
 
-void show(Rect r) {
+// The page reports a failure itself, in its console (library.js).
+bool show(Rect r, std::string & /*reason*/) {
     if (page.opening)
-        return;
+        return true;
     const auto width = static_cast<std::size_t>(page.width);
     for (int y = r.y0; y < r.y1; ++y) {
         const uint32_t *from = &page.pixels[static_cast<std::size_t>(y) * width];
@@ -152,6 +153,7 @@ void show(Rect r) {
         }
     }
     hanoi_web_show(page.rgba.data(), page.width, page.height, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    return true;
 }
 
 void close() { hanoi_web_close(); }

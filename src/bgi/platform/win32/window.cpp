@@ -15,10 +15,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "bgi/framebuffer.h"
+#include "bgi/graphics.h"
 #include "bgi/platform/backend.h"
 #include "bgi/platform/icon/icon.h"
 #include "bgi/platform/win32/wait.h"
@@ -40,8 +43,7 @@ struct Window {
     Canvas canvas;
     HANDLE timer = nullptr; // nullptr once it has failed: delays sleep on the message wait
     int area_width = 0, area_height = 0;
-    bool opened = false; // sizes are reported from now on
-    int reported_width = 0, reported_height = 0;
+    bool opened = false;      // sizes are reported from now on
     bool show_failed = false; // reported, and the next show shows all
     wchar_t high_surrogate = 0;
     bool full_screen = false;
@@ -53,7 +55,7 @@ Window win;
 // Reports a failure on stderr the first time only.
 void report_once(bool &told, const char *text) {
     if (!told)
-        std::fprintf(stderr, "hanoi: %s\n", text);
+        std::fprintf(stderr, "%s: %s\n", program_name(), text);
     told = true;
 }
 
@@ -229,17 +231,16 @@ bool blit(HDC dc, const RECT &r) {
     return done != 0 && GdiFlush() != 0;
 }
 
-// The client area is the canvas's size: a canvas of the new size, and the core told.
+// The client area is the canvas's size: a canvas of a new size, and the core told.
 void report_size() {
     RECT client{0, 0, 0, 0};
     GetClientRect(win.hwnd, &client);
     const int width = client.right, height = client.bottom;
     // A minimised window has no client area; it keeps its picture for when it comes back.
-    if (width <= 0 || height <= 0 || (width == win.reported_width && height == win.reported_height))
+    if (width <= 0 || height <= 0)
         return;
-    make_canvas(width, height);
-    win.reported_width = width;
-    win.reported_height = height;
+    if (width != win.canvas.width || height != win.canvas.height)
+        make_canvas(width, height);
     report_resized(width, height);
 }
 
@@ -355,7 +356,7 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
 [[noreturn]] void cannot_open(const char *what) {
     char reason[120], text[200];
     std::snprintf(reason, sizeof reason, "%s failed (error %lu)", what, static_cast<unsigned long>(GetLastError()));
-    std::snprintf(text, sizeof text, "hanoi: cannot open the game window: %s", reason);
+    std::snprintf(text, sizeof text, "%s: cannot open the game window: %s", program_name(), reason);
     MessageBoxA(nullptr, text, "Turnurile din Hanoi", MB_OK | MB_ICONERROR);
     report_open_failed(reason);
 }
@@ -378,8 +379,9 @@ void open(int width, int height) {
         cannot_open("RegisterClassEx");
 
     // Made on the primary monitor, whose DPI then gives its size.
-    win.hwnd = CreateWindowExW(0, kClassName, L"Windows BGI", kStyle, 0, 0, width, height, nullptr, nullptr, instance,
-                               nullptr);
+    const std::wstring title(std::begin(kWindowTitle), std::end(kWindowTitle) - 1); // ASCII
+    win.hwnd =
+        CreateWindowExW(0, kClassName, title.c_str(), kStyle, 0, 0, width, height, nullptr, nullptr, instance, nullptr);
     if (win.hwnd == nullptr)
         cannot_open("CreateWindowEx");
     win.dc = GetDC(win.hwnd);
@@ -432,19 +434,15 @@ void wait_until(int64_t deadline_us) {
 
 Canvas canvas() { return win.canvas; }
 
-void show(Rect r) {
+// After a failure the next show brings the whole window up to date.
+bool show(Rect r, std::string &reason) {
     RECT shown{r.x0, r.y0, r.x1, r.y1};
     if (win.show_failed)
         GetClientRect(win.hwnd, &shown);
-    if (blit(win.dc, shown)) {
-        win.show_failed = false;
-        return;
-    }
-    static bool told = false;
-    char text[80];
-    std::snprintf(text, sizeof text, "cannot show the picture (error %lu)", static_cast<unsigned long>(GetLastError()));
-    report_once(told, text);
-    win.show_failed = true;
+    win.show_failed = !blit(win.dc, shown);
+    if (win.show_failed)
+        reason = "error " + std::to_string(GetLastError());
+    return !win.show_failed;
 }
 
 void close() {

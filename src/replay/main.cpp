@@ -1,5 +1,7 @@
-// boot.cpp: hanoi-replay's start. Reads the script on stdin before any of the game's own start-up
-// (the game opens its move log once its window is open), so a malformed script touches nothing.
+// main.cpp: hanoi-replay's program. Reads the script on stdin before the game starts (the game
+// opens its move log once its window is open), so a malformed script touches nothing; then runs
+// the game on the headless backend.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -8,9 +10,10 @@
 #include <new>
 #include <string>
 
+#include "entry/entry.h"
 #include "game/move_log.h"
-#include "os/early_start.h"
 #include "os/replay_host.h"
+#include "os/system_messages.h"
 #include "replay/script.h"
 #include "replay/session.h"
 
@@ -49,17 +52,19 @@ constexpr const char *kUsage =
     std::_Exit(replay::kInternalFailure);
 }
 
-HANOI_EARLY_START(boot) {
+} // namespace
+
+// An exception that escapes ends the run through on_terminate, with one line and status 7.
+int main(int argc, char **argv) { // NOLINT(bugprone-exception-escape)
     std::set_terminate(on_terminate);
-    log_program_name = "hanoi-replay";
     const replay::host::Streams streams = replay::host::claim_standard_streams();
     try {
-        const std::vector<std::string> args = replay::host::arguments();
+        const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
         if (args.size() == 1 && args[0] == "--help") {
             errno = 0;
             if (std::fputs(kUsage, stdout) == EOF || std::fflush(stdout) != 0 || std::ferror(stdout)) {
                 std::fprintf(stderr, "hanoi-replay: cannot write the usage: %s\n",
-                             std::strerror(errno != 0 ? errno : EIO));
+                             system_message(errno != 0 ? errno : EIO));
                 std::exit(replay::kTraceFailed);
             }
             std::exit(0);
@@ -69,9 +74,9 @@ HANOI_EARLY_START(boot) {
             std::exit(2);
         }
         if (!streams.input)
-            refuse(std::string("cannot read the script: ") + std::strerror(EBADF));
+            refuse(std::string("cannot read the script: ") + system_message(EBADF));
         if (!streams.output) {
-            std::fprintf(stderr, "hanoi-replay: cannot write the trace: %s\n", std::strerror(EBADF));
+            std::fprintf(stderr, "hanoi-replay: cannot write the trace: %s\n", system_message(EBADF));
             std::exit(replay::kTraceFailed);
         }
         replay::Script script;
@@ -84,6 +89,5 @@ HANOI_EARLY_START(boot) {
     } catch (const std::bad_alloc &) {
         refuse("cannot read the script: out of memory");
     }
+    return run_game("hanoi-replay");
 }
-
-} // namespace
