@@ -42,8 +42,10 @@ int main() {
     // The fill is timed before and after the memset, so that neither gains from running second.
     double black = 0, colour = 0, memset = 0;
     for (int round = 0; round < 2; ++round) {
+        // Black and a shade of it in turn: a clear to the last clear's colour writes only what was
+        // drawn since, and here every fill is to write the whole area.
         black += per_second([&](long i) {
-            fb.fill(screen, 0);
+            fb.fill(screen, (i & 1) != 0 ? 0x010101U : 0);
             keep(fb.row(static_cast<int>(i % kHeight)));
         });
         colour += per_second([&](long i) {

@@ -27,6 +27,10 @@ fi
 # The median of the values reported under a name.
 value() { awk -v k="$1" '$1 == k { print $2 }' "$results" | sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'; }
 
+# The lowest of the values reported under a name, and how many of them equal a value.
+lowest() { awk -v k="$1" '$1 == k { print $2 }' "$results" | sort -n | head -1; }
+count() { awk -v k="$1" -v v="$2" '$1 == k { ++m; n += ($2 == v) } END { if (m) print n + 0 }' "$results"; }
+
 # The ratio of the medians of two names.
 ratio() { awk -v a="$(value "$1")" -v b="$(value "$2")" 'BEGIN { if (a != "" && b > 0) printf "%.2f", a / b }'; }
 
@@ -126,12 +130,16 @@ if [ -n "${2:-}" ]; then
   row "1000 clicks, menu over blank page (x)" "$(value web_clicks_ratio)" "<=" 1.5
   row "delay(300) overshoot in the browser, median (ms)" "$(value web_delay_median_ms)"
   row "delay(300) overshoot in the browser, p99 (ms)" "$(value web_delay_p99_ms)" "<=" 8
-  row "Lighthouse, mobile: performance" "$(value lighthouse_mobile_performance)" ">=" 95
-  row "Lighthouse, desktop: performance" "$(value lighthouse_desktop_performance)"
+  # Mobile runs five times (bench/lighthouse.js), its score varying from run to run; every other
+  # score counts at its lowest.
+  row "Lighthouse, mobile: runs of 5 at performance 100" "$(count lighthouse_mobile_performance 100)" ">=" 4
+  row "Lighthouse, mobile: performance, lowest of 5" "$(lowest lighthouse_mobile_performance)"
+  row "Lighthouse, mobile: total blocking time, median (ms)" "$(value lighthouse_mobile_blocking_ms)"
+  row "Lighthouse, desktop: performance" "$(lowest lighthouse_desktop_performance)" ">=" 100
   for preset in mobile desktop; do
-    row "Lighthouse, $preset: accessibility" "$(value lighthouse_${preset}_accessibility)" ">=" 100
-    row "Lighthouse, $preset: best practices" "$(value lighthouse_${preset}_best_practices)" ">=" 100
-    row "Lighthouse, $preset: SEO" "$(value lighthouse_${preset}_seo)" ">=" 100
+    row "Lighthouse, $preset: accessibility" "$(lowest lighthouse_${preset}_accessibility)" ">=" 100
+    row "Lighthouse, $preset: best practices" "$(lowest lighthouse_${preset}_best_practices)" ">=" 100
+    row "Lighthouse, $preset: SEO" "$(lowest lighthouse_${preset}_seo)" ">=" 100
   done
 fi
 if [ -n "${3:-}" ]; then

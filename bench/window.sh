@@ -64,11 +64,13 @@ for run in 1 2 3 4 5 6; do
 done
 
 # An ending signal 0.2 s after the start, in the title's 3 s delay: the signal to the game's end
-# (its log complete), the worst of three runs each of SIGHUP, SIGTERM and SIGINT.
+# (its log complete), the worst of three runs each of SIGHUP, SIGTERM and SIGINT. Each at its
+# default in the game: one ignored here (a background job's SIGINT, nohup's SIGHUP) stays ignored
+# in it, and the game would never end.
 worst=0
 for signal in HUP TERM INT; do
     for run in 1 2 3; do
-        env --default-signal=INT "$build/hanoi" &
+        env --default-signal=HUP,TERM,INT "$build/hanoi" &
         pid=$!
         sleep 0.2
         sent=${EPOCHREALTIME//[!0-9]/}

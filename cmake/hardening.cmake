@@ -17,13 +17,24 @@ include(CheckPIESupported)
 check_pie_supported(LANGUAGES CXX)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
-find_program(DPKG_BUILDFLAGS dpkg-buildflags REQUIRED)
+# Without dpkg-buildflags (a system without Debian's tools), the same features by their flags.
+find_program(DPKG_BUILDFLAGS dpkg-buildflags)
+set(fallback_CPPFLAGS -D_FORTIFY_SOURCE=2)
+set(fallback_CXXFLAGS -fstack-protector-strong -Wformat -Wformat-security)
+set(fallback_LDFLAGS -Wl,-z,relro -Wl,-z,now)
 foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
-      ${DPKG_BUILDFLAGS} --get ${kind}
-    OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-  separate_arguments(flags UNIX_COMMAND "${flags}")
+  if(DPKG_BUILDFLAGS)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+        ${DPKG_BUILDFLAGS} --get ${kind}
+      OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    separate_arguments(flags UNIX_COMMAND "${flags}")
+  else()
+    set(flags ${fallback_${kind}})
+  endif()
   list(FILTER flags EXCLUDE REGEX "^-(O|g|f[a-z-]*prefix-map=)")
+  # A warning stops only the project's own checks (CMAKE_COMPILE_WARNING_AS_ERROR), never a
+  # user's build: Debian's format-security error stays a warning here.
+  list(TRANSFORM flags REPLACE "^-Werror=" "-W")
   # Stack clash and control flow protection, where this release's dpkg-buildflags does not add them
   # yet (Debian 12): those of Debian 13's, which hardening-check asks for.
   if(kind STREQUAL CXXFLAGS)

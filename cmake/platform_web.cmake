@@ -42,11 +42,11 @@ hanoi_copy_font_licences(${WEB_SITE}/fonts WEB_LICENCES)
 
 # The game's blocking loop sleeps through ASYNCIFY in the one import that can unwind it. Every
 # function that can reach that import (-sASYNCIFY_ADVISE lists them: the game's waiting loops,
-# delay, kbhit, the pace's poll, main) calls it through direct calls only, and none of them has
-# its address taken; the one function pointer of the page's build (the trace sink) is never set
-# in it. So no indirect call is ever on the stack while the game sleeps, and asyncify need not
-# instrument them (a third of the code). The smaller allocator: the game allocates little, and
-# all of it at the start.
+# delay, kbhit, the pace's poll, initgraph's opening of the page, main) calls it through direct
+# calls only, and none of them has its address taken; the one function pointer of the page's
+# build (the trace sink) is never set in it. So no indirect call is ever on the stack while the
+# game sleeps, and asyncify need not instrument them (a third of the code). The smaller
+# allocator: the game allocates little, and all of it at the start.
 set_target_properties(hanoi PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE})
 target_link_options(hanoi PRIVATE
   -sENVIRONMENT=web -sASYNCIFY -sASYNCIFY_IMPORTS=['hanoi_web_sleep'] -sASYNCIFY_IGNORE_INDIRECT -sALLOW_MEMORY_GROWTH -sMALLOC=emmalloc
@@ -56,7 +56,7 @@ set_property(TARGET hanoi APPEND PROPERTY LINK_DEPENDS ${WEB_LIBRARY} ${WEB_FONT
 add_dependencies(hanoi web_fonts)
 add_dependencies(hanoi-replay web_fonts)
 
-set(WEB_PAGE_FILES web/page.js web/page.css web/manifest.webmanifest data/hanoi.svg)
+set(WEB_PAGE_FILES web/page.js web/progress.js web/page.css web/manifest.webmanifest data/hanoi.svg)
 set(WEB_PAGE_COPIES "")
 foreach(file ${WEB_PAGE_FILES})
   get_filename_component(name ${file} NAME)

@@ -97,9 +97,6 @@
     });
   }
 
-  // The game has the focus from the start: its keys are the page's until the player moves it.
-  document.getElementById('screen').focus({ preventScroll: true });
-
   window.Module = {
     canvas: document.getElementById('screen'),
     print: function (text) { console.log(text); },
@@ -117,11 +114,13 @@
       }
       window.dispatchEvent(new CustomEvent('hanoi-waiting', { detail: what }));
     },
+    // The end of the game, as a hanoi-ended event on window too.
     onGameEnd: function () {
       window.hanoi.ended = true;
       status.textContent = 'Jocul s-a încheiat.';
       document.getElementById('end').hidden = false;
       document.getElementById('restart').focus();
+      window.dispatchEvent(new Event('hanoi-ended'));
     },
   };
 
@@ -171,8 +170,12 @@
   // (its file missing, of another build or not to be had) leaves the game unstarted.
   (window.hanoiStyled() ? Promise.all([load('hanoi.js'), loadWasm(), load('hanoi.data')]) : Promise.reject(new Error('page.css did not apply'))).then(function (bodies) {
     var wasm = bodies[1];
+    // The game starts in a task of its own, not in the one that ran hanoi.js: the page's first
+    // tasks stay short, and the browser paints in between.
     Module.instantiateWasm = function (imports, receive) {
-      WebAssembly.instantiate(wasm[1], imports).then(function (instance) { receive(instance, wasm[1]); }, function (error) {
+      WebAssembly.instantiate(wasm[1], imports).then(function (instance) {
+        setTimeout(function () { receive(instance, wasm[1]); });
+      }, function (error) {
         failed('hanoi.wasm did not start: ' + error);
       });
       return {};
@@ -182,7 +185,11 @@
     script.src = URL.createObjectURL(new Blob([bodies[0]], { type: 'text/javascript' }));
     script.onerror = function () { failed('hanoi.js did not run'); };
     document.body.appendChild(script);
-    keep({ 'hanoi.js': bodies[0], 'hanoi.wasm': wasm[0], 'hanoi.data': bodies[2] });
+    // Kept once the title is shown: the cache's writes and the worker's start wait till then.
+    window.addEventListener('hanoi-waiting', function kept() {
+      window.removeEventListener('hanoi-waiting', kept);
+      keep({ 'hanoi.js': bodies[0], 'hanoi.wasm': wasm[0], 'hanoi.data': bodies[2] });
+    });
   }).catch(function (error) { failed(error.message, error instanceof Broken); });
 
   // A script error before the game has started leaves it unable to start.

@@ -1,7 +1,7 @@
 # site.cmake: cmake -DSITE=DIR -DSOURCE=WEB -P site.cmake, once the page's files are in DIR (the web
 # build runs it after every change to them): names the build after its content and writes
 # DIR/index.html and DIR/sw.js from their templates in WEB. The name is derived from the SHA-256 of
-# every file of the page but these two; index.html carries the digests of its script and style
+# every file of the page but these two; index.html carries the digests of its scripts and style
 # (for the browser's subresource integrity check) and the sizes and digests of the game's files
 # (the page checks what it loads), sw.js the digests of every file (the service worker checks
 # what it caches and serves).
@@ -14,7 +14,7 @@ endforeach()
 
 set(GAME hanoi.js hanoi.wasm hanoi.data)
 file(GLOB licences RELATIVE ${SITE} ${SITE}/fonts/LICENCE-*.txt)
-set(PAGE page.js page.css hanoi.svg manifest.webmanifest icon-192.png icon-512.png favicon.ico ${GAME} ${licences})
+set(PAGE page.js progress.js page.css hanoi.svg manifest.webmanifest icon-192.png icon-512.png favicon.ico ${GAME} ${licences})
 
 # The base64 form of a SHA-256 digest given in hex, as an integrity attribute has it.
 function(sha256_base64 hex var)
@@ -46,6 +46,8 @@ foreach(name ${PAGE})
   string(APPEND SITE_FILES "\n  \"${name}\": \"${digest}\",")
   if(name STREQUAL "page.js")
     sha256_base64(${digest} SCRIPT_INTEGRITY)
+  elseif(name STREQUAL "progress.js")
+    sha256_base64(${digest} PROGRESS_INTEGRITY)
   elseif(name STREQUAL "page.css")
     sha256_base64(${digest} STYLE_INTEGRITY)
   endif()

@@ -1,7 +1,7 @@
 // a11y.test.js: axe-core, as the lockfile pins it, run in the page in headless Chromium (node
-// --test) in each state a player meets: the menu, the end panel, a phone upright and sideways, and
-// the panel of a game that could not be loaded. Every rule axe runs by default must pass.
-// HANOI_WEB_BUILD is the web build's folder.
+// --test) in each state a player meets: the menu, a won game's results, the end panel, a phone
+// upright and sideways, and the panel of a game that could not be loaded. Every rule axe runs by
+// default must pass. HANOI_WEB_BUILD is the web build's folder.
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
@@ -32,9 +32,21 @@ const DESKTOP = { width: 1300, height: 740 };
 const STATES = [
   { name: 'the menu', view: DESKTOP, reach: (page) => page.next('input') },
   {
+    name: 'a won game\'s result and the best results', view: DESKTOP,
+    reach: async (page) => {
+      await page.next('input');
+      for (const [x, y, what] of [[400, 420, 'input'], [250, 200, 'input'], [250, 525, 'input'], [650, 400, 'delay 3000']]) {
+        await page.click(x, y); // >> PLAY, one disk, moved to the middle tower
+        await page.next(what);
+      }
+      await until(page.client, 'document.querySelector("#results tbody tr")', 'the best results');
+    },
+  },
+  {
     name: 'the end panel', view: DESKTOP,
     reach: async (page) => {
       await page.next('input');
+      await page.click(100, 650); // a dead spot of the menu: the game takes the keys
       await page.key(KEYS.q);
       await until(page.client, '!document.getElementById("end").hidden', 'the end panel');
     },

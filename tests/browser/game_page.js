@@ -24,7 +24,7 @@ const INSTRUMENT = `(() => {
     let hash = 0x811c9dc5;
     for (let i = 0; i < data.length; i += 4)
       for (let k = 0; k < 3; ++k) hash = Math.imul(hash ^ data[i + k], 16777619);
-    waits.push({ what: event.detail, inputs, hash: hash >>> 0, width: canvas.width, height: canvas.height, data });
+    waits.push({ what: event.detail, inputs, at: performance.now(), hash: hash >>> 0, width: canvas.width, height: canvas.height, data });
     if (waits.length > 4) delete waits[waits.length - 5].data; // pictures of the latest few only
   });
   window.__test = { waits, inputs: () => inputs };
@@ -125,26 +125,29 @@ class GamePage {
     await this.client.Input.dispatchTouchEvent({ type: 'touchEnd', touchPoints: [] });
   }
 
-  // key: { key, code, vk, text } as a keyboard would send them.
-  async key({ key, code, vk, text }) {
-    const common = { key, code, windowsVirtualKeyCode: vk, nativeVirtualKeyCode: vk };
+  // key: { key, code, vk, text } as a keyboard would send them; modifiers as the DevTools protocol
+  // counts them (8: Shift).
+  async key({ key, code, vk, text }, modifiers = 0) {
+    const common = { key, code, windowsVirtualKeyCode: vk, nativeVirtualKeyCode: vk, modifiers };
     await this.client.Input.dispatchKeyEvent({ type: text ? 'keyDown' : 'rawKeyDown', ...common, text });
     await this.client.Input.dispatchKeyEvent({ type: 'keyUp', ...common });
   }
 
   // The next logged wait for `what` that began after every input event sent so far had reached
-  // the page, with the canvas at size [width, height] when given: { what, inputs, hash, width,
-  // height }.
+  // the page, with the canvas at size [width, height] when given: { what, inputs, at, hash, width,
+  // height }, at its performance.now(). Fails once the game has ended without it.
   async next(what, size) {
     const inputs = await this.eval('__test.inputs()');
     const sized = size ? `&& w[i].width === ${size[0]} && w[i].height === ${size[1]}` : '';
+    const waited = `the game to wait for ${what}${size ? ` at ${size.join(' x ')}` : ''}`;
     const index = await until(this.client,
       `(() => { const w = __test.waits; for (let i = ${this.seen}; i < w.length; ++i)
-         if (w[i].what === ${JSON.stringify(what)} && w[i].inputs >= ${inputs} ${sized}) return i + 1; })()`,
-      `the game to wait for ${what}${size ? ` at ${size.join(' x ')}` : ''}`);
+         if (w[i].what === ${JSON.stringify(what)} && w[i].inputs >= ${inputs} ${sized}) return i + 1;
+         if (window.hanoi && hanoi.ended) return -1; })()`, waited);
+    if (index < 0) throw new Error(`the game ended before ${waited}`);
     this.seen = index;
     return this.eval(`(() => { const w = __test.waits[${index - 1}];
-      return { what: w.what, inputs: w.inputs, hash: w.hash, width: w.width, height: w.height }; })()`);
+      return { what: w.what, inputs: w.inputs, at: w.at, hash: w.hash, width: w.width, height: w.height }; })()`);
   }
 
   // How many pixels of the latest matched wait's picture differ from rgb.
@@ -171,6 +174,7 @@ class GamePage {
 
 const KEYS = {
   q: { key: 'q', code: 'KeyQ', vk: 81, text: 'q' },
+  Space: { key: ' ', code: 'Space', vk: 32, text: ' ' },
   Enter: { key: 'Enter', code: 'Enter', vk: 13, text: '\r' },
   Escape: { key: 'Escape', code: 'Escape', vk: 27 },
   Backspace: { key: 'Backspace', code: 'Backspace', vk: 8 },

@@ -189,27 +189,68 @@ for (const [name, size] of [['Enter', [700, 1000]], ['Escape', [1600, 900]], ['B
   });
 }
 
-// Keys reach the game only while it has the focus, which it has from the start: Tab is the page's
-// (it moves the focus on to the footer, and ends nothing), keys typed there are the footer's, and
-// Shift+Tab or a click gives the game the focus, and its keys, again.
-test('the focus: the game has it from the start, Tab moves it on, and keys end the game only there', async () => {
-  await withPage({ width: 1300, height: 740 }, async (page) => {
+// Keys reach the game only while it has the focus, which only the player gives it: until a click,
+// a tap or Tab puts it there, keys are the page's (Space scrolls it). Each case types a key the
+// game would end on before the focus is given, then gives it with a press on >> AJUTOR, which the
+// game must still take; a letter then ends the game.
+const DESKTOP = { width: 1300, height: 740 };
+const FOCUS_CASES = [
+  {
+    name: 'Space before any click scrolls the page, and a click gives the game the keys',
+    view: DESKTOP,
+    before: async (page) => {
+      await page.eval(`void (window.__scrolled = new Promise((resolve) => addEventListener('scrollend', () => resolve(scrollY), { once: true })))`);
+      await page.key(KEYS.Space);
+      assert.ok(await page.eval('__scrolled') > 0, 'Space did not scroll the page');
+      await page.eval(`scrollTo({ top: 0, behavior: 'instant' })`);
+      assert.strictEqual(await page.eval('scrollY'), 0);
+    },
+    give: (page) => page.click(400, 565),
+  },
+  {
+    name: 'a key typed on a touch screen before any tap is the page\'s, and a tap gives the game the keys',
+    view: { width: 844, height: 390, scale: 2, mobile: true },
+    before: (page) => page.key(KEYS.q),
+    give: (page) => page.tap(400, 565),
+  },
+];
+for (const c of FOCUS_CASES) {
+  test(`the focus: ${c.name}`, async () => {
+    await withPage(c.view, async (page) => {
+      const menu = await page.next('input');
+      assert.strictEqual(await page.eval('document.activeElement.tagName'), 'BODY', 'the focus at the start');
+      await c.before(page);
+      await c.give(page);
+      await page.next('delay 500');
+      const help = await page.next('input');
+      assert.notStrictEqual(help.hash, menu.hash, 'the press on >> AJUTOR was lost');
+      assert.deepStrictEqual(await page.eval('[document.activeElement.id, document.activeElement.matches(":focus-visible")]'),
+        ['screen', false], 'the focus after the press (on the game, without the ring that Tab shows)');
+      await page.key(KEYS.q);
+      await until(page.client, 'hanoi.ended', 'the game to end');
+    });
+  });
+}
+
+// Tab gives the game the focus, with a ring that shows it, and takes it on to the footer without
+// ending anything; keys typed there are the footer's, and Shift+Tab gives the game the keys again.
+test('the focus: Tab moves it onto the game and on to the footer, and keys end the game only there', async () => {
+  await withPage(DESKTOP, async (page) => {
     const focused = () => page.eval('document.activeElement.id || document.activeElement.tagName');
-    const tab = (shift) => page.client.Input.dispatchKeyEvent({ type: 'rawKeyDown', key: 'Tab', code: 'Tab',
-      windowsVirtualKeyCode: 9, nativeVirtualKeyCode: 9, modifiers: shift ? 8 : 0 });
     const menu = await page.next('input');
-    assert.strictEqual(await focused(), 'screen');
-    await tab(false);
+    await page.key(KEYS.Tab);
+    assert.deepStrictEqual(await page.eval('[document.activeElement.id, document.activeElement.matches(":focus-visible")]'),
+      ['screen', true], 'the first Tab, onto the game with its ring');
+    await page.key(KEYS.Tab);
     assert.strictEqual(await page.eval('document.activeElement.closest("footer") !== null'), true, 'Tab left the focus in the game');
     for (const name of ['q', 'Escape', 'Backspace']) await page.key(KEYS[name]);
-    await tab(true);
+    await page.key(KEYS.Tab, 8);
     assert.strictEqual(await focused(), 'screen');
     await page.click(400, 565); // >> AJUTOR: the game took none of the keys typed in the footer
     const help = await page.next('input');
     assert.notStrictEqual(help.hash, menu.hash, 'the click on >> AJUTOR was lost');
-    assert.strictEqual(await page.eval('hanoi.ended'), false);
 
-    await tab(false);
+    await page.key(KEYS.Tab);
     await page.click(901, 50); // MENIU: the click gives the game the focus again
     await page.next('input');
     assert.strictEqual(await focused(), 'screen');

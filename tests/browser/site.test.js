@@ -65,7 +65,8 @@ async function reloadedBy(page, action) {
   await page.started();
 }
 
-// PLAY, one disk, moved to the middle tower: the victory, then the menu again.
+// PLAY, one disk, moved to the middle tower: the victory, announced beside the game, then the menu
+// again.
 async function winOneDisk(page, press) {
   await page.next('input');
   for (const [x, y] of [[400, 420], [250, 200]]) {
@@ -76,6 +77,7 @@ async function winOneDisk(page, press) {
   await page.next('input'); // taken, before the next click: two between the same polls count as one
   await press(650, 400); // the middle tower's peg
   await page.next('delay 3000');
+  assert.match(await page.eval('document.getElementById("won").textContent'), /^Joc câștigat cu 1 disc: 1 mutare, numărul minim, în /);
   await page.next('input');
   assert.strictEqual(await page.eval('hanoi.moveLog()'), '1 2\n');
 }
@@ -94,7 +96,10 @@ test('the page says what the game is, in Romanian and in English, and installs a
       ['nu se trag', 'not dragged'], ['mutările făcute și numărul minim', 'moves made and the minimum'],
       ['orice tastă care scrie un caracter încheie jocul: o literă, o cifră, un semn, Spațiu, Enter, Esc sau Backspace',
         'any key that types a character ends the game: a letter, a digit, a sign, Space, Enter, Esc or Backspace'],
-      ['Tab mută focalizarea la legăturile paginii, fără să încheie jocul', 'Tab moves the focus on to the page\'s links without ending the game']]) {
+      ['Tab mută focalizarea la legăturile paginii, fără să încheie jocul', 'Tab moves the focus on to the page\'s links without ending the game'],
+      ['Tastele sunt ale paginii (Spațiu o derulează) până când dați clic sau atingeți jocul, ori îi dați focalizarea cu Tab',
+        'Keys belong to the page (Space scrolls it) until you click or tap the game, or give it the focus with Tab'],
+      ['Sub joc, în timpul unui joc PLAY, se văd mutările făcute și minimul', 'Below the game, during a game of PLAY, you see the moves made and the minimum']]) {
       assert.ok(text.ro.includes(ro), `the caption lacks "${ro}": ${text.ro}`);
       assert.ok(text.en.includes(en), `the English caption lacks "${en}": ${text.en}`);
     }
@@ -268,6 +273,7 @@ const FAILING = [
   { name: 'a damaged cached index.html', cached: (page) => page.eval(damage('index.html')) },
   { name: 'a damaged cached page.js', cached: (page) => page.eval(damage('page.js')) },
   { name: 'a damaged cached page.css', cached: (page) => page.eval(damage('page.css')) },
+  { name: 'a damaged cached progress.js', cached: (page) => page.eval(damage('progress.js')) },
   { name: 'a damaged cached hanoi.data', cached: (page) => page.eval(damage('hanoi.data')) },
   { name: 'a navigation tagged with another build, offline', expected: [/ERR_INTERNET_DISCONNECTED/],
     cached: async (page, site) => {
@@ -313,7 +319,7 @@ for (const c of FAILING) {
         await controlled(page);
         await until(page.client, `${keptBuild}.then((kept) => kept.keys.length === 1 && kept.workers === 1)`, 'the build to be kept again');
         assert.strictEqual(await page.eval(`caches.open('hanoi-${build}').then(async (cache) =>
-          (await Promise.all(['index.html', 'page.js', 'page.css', 'hanoi.data'].map((name) => cache.match(new URL(name, location.href)))))
+          (await Promise.all(['index.html', 'page.js', 'progress.js', 'page.css', 'hanoi.data'].map((name) => cache.match(new URL(name, location.href)))))
             .every((copy) => copy))`), true);
       });
     } finally {

@@ -108,10 +108,11 @@ mergeInto(LibraryManager.library, {
 
     listen: function () {
       var canvas = Module.canvas;
-      // A press gives the game the focus (which the default action, prevented, would have done).
+      // A press gives the game the focus (which the default action, prevented, would have done),
+      // without the ring that shows where Tab has put it.
       canvas.addEventListener('mousedown', function (event) {
         event.preventDefault();
-        canvas.focus({ preventScroll: true });
+        canvas.focus({ preventScroll: true, focusVisible: false });
         HanoiWeb.button(event.button, true, event.clientX, event.clientY);
       });
       // Releases count wherever they happen, as a window's do while its button is held.
@@ -124,7 +125,7 @@ mergeInto(LibraryManager.library, {
       var touched = function (pressed) {
         return function (event) {
           event.preventDefault();
-          if (pressed) canvas.focus({ preventScroll: true });
+          if (pressed) canvas.focus({ preventScroll: true, focusVisible: false });
           for (var i = 0; i < event.changedTouches.length; ++i) {
             var touch = event.changedTouches[i];
             HanoiWeb.button(0, pressed, touch.clientX, touch.clientY);

@@ -68,13 +68,18 @@ void resize(int width, int height) {
 
 } // namespace
 
+// The page's tasks end before and after the page is set up, so that none of the game's start
+// holds the page for long (the browser counts a long task against it); the picture is not drawn
+// yet, and no delay has begun.
 void open(int /*width*/, int /*height*/) {
+    hanoi_web_sleep(0);
     int32_t size[2] = {1, 1};
     if (hanoi_web_open(size) == 0)
         report_open_failed("the page has no canvas to draw on");
     page.opening = true;
     resize(size[0], size[1]);
     page.opening = false;
+    hanoi_web_sleep(0);
 }
 
 // performance.now(), in microseconds.
