@@ -9,6 +9,7 @@
 #include <istream>
 #include <new>
 #include <string_view>
+#include <vector>
 
 #include "game/move_log.h"
 #include "os/snapshot_file.h"
@@ -278,7 +279,6 @@ bool parse(Read read, int width, int height, const Limits &limits, Script &out, 
     Reading r{limits, width, height, {}, {}, 0, false, 0, 1};
     std::string line;
     int64_t number = 1, bytes = 0;
-    char buffer[1 << 16];
     const char *why = nullptr;
     const auto fail = [&](const std::string &what) {
         error = line_prefix(number) + what;
@@ -286,14 +286,16 @@ bool parse(Read read, int width, int height, const Limits &limits, Script &out, 
     };
     const auto too_long = [&] { return fail("longer than " + std::to_string(limits.max_line) + " characters"); };
     try {
+        // On the heap: under emscripten the whole stack may be 64 KiB.
+        std::vector<char> buffer(std::size_t{1} << 16);
         for (;;) {
-            const int64_t got = read(buffer, sizeof buffer, why);
+            const int64_t got = read(buffer.data(), buffer.size(), why);
             if (got < 0) {
                 error = std::string("cannot read the script: ") + why;
                 return false;
             }
             bytes += got;
-            const std::string_view chunk(buffer, static_cast<std::size_t>(got));
+            const std::string_view chunk(buffer.data(), static_cast<std::size_t>(got));
             std::size_t start = 0;
             for (std::size_t end; got > 0 && start <= chunk.size(); start = end + 1) {
                 end = chunk.find('\n', start);

@@ -17,8 +17,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "bgi/framebuffer.h"
 #include "bgi/present/view.h"
@@ -84,6 +86,39 @@ bool lies_at(const support::Image &image, const support::Image &part, int x, int
     return true;
 }
 
+struct Place {
+    int x, y;
+};
+
+// Up to 64 pixels of part, spread over it, unlike its commonest colour. Tried first at each place:
+// on a screen mostly of that colour (the black around a picture), a place that is not the part's
+// would otherwise match it along long runs, place after place, and a search take seconds.
+std::vector<Place> telling_pixels(const support::Image &part) {
+    std::map<int, int> counts;
+    const auto key = [](support::Rgb c) { return c.r << 16 | c.g << 8 | c.b; };
+    for (int y = 0; y < part.height; ++y)
+        for (int x = 0; x < part.width; ++x)
+            ++counts[key(part.at(x, y))];
+    const int common =
+        std::max_element(counts.begin(), counts.end(), [](auto &a, auto &b) { return a.second < b.second; })->first;
+    std::vector<Place> unlike;
+    for (int y = 0; y < part.height; ++y)
+        for (int x = 0; x < part.width; ++x)
+            if (key(part.at(x, y)) != common)
+                unlike.push_back(Place{x, y});
+    constexpr std::size_t kTelling = 64;
+    std::vector<Place> telling;
+    for (std::size_t i = 0; i < std::min(kTelling, unlike.size()); ++i)
+        telling.push_back(unlike[i * unlike.size() / std::min(kTelling, unlike.size())]);
+    return telling;
+}
+
+bool telling_match(const support::Image &image, const support::Image &part, const std::vector<Place> &telling, int x,
+                   int y) {
+    return std::all_of(telling.begin(), telling.end(),
+                       [&](Place p) { return image.at(x + p.x, y + p.y) == part.at(p.x, p.y); });
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -130,9 +165,10 @@ int main(int argc, char **argv) {
             std::fprintf(stderr, "png_probe: cannot read %s as a PNG picture\n", argv[3]);
             return 1;
         }
+        const std::vector<Place> telling = telling_pixels(*part);
         for (int y = 0; y + part->height <= image->height; ++y)
             for (int x = 0; x + part->width <= image->width; ++x)
-                if (lies_at(*image, *part, x, y)) {
+                if (telling_match(*image, *part, telling, x, y) && lies_at(*image, *part, x, y)) {
                     std::printf("%d %d\n", x, y);
                     return 0;
                 }

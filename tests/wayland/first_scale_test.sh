@@ -13,8 +13,9 @@ start_at_menu WAYLAND_DEBUG=client
 [ "$win_output" = HEADLESS-2 ] || fail "expected the window on HEADLESS-2, it is on $win_output"
 
 # Every shared-memory pool the game made, in bytes: the window's two buffers at scale 1 are
-# 2 x 1300 x 700 x 4 bytes.
-pools=$(grep -oE -- '-> wl_shm@[0-9]+\.create_pool\(new id wl_shm_pool@[0-9]+, fd [0-9]+, [0-9]+\)' "$scratch/game.err" |
+# 2 x 1300 x 700 x 4 bytes. The trace names objects wl_shm@4 (libwayland 1.21, Debian 12) or
+# wl_shm#4 (1.23, Debian 13).
+pools=$(grep -oE -- '-> wl_shm[@#][0-9]+\.create_pool\(new id wl_shm_pool[@#][0-9]+, fd [0-9]+, [0-9]+\)' "$scratch/game.err" |
     grep -oE '[0-9]+\)$' | tr -d ')')
 [ -n "$pools" ] || fail "expected the game's create_pool requests in its protocol trace"
 for size in $pools; do
