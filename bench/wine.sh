@@ -116,6 +116,10 @@ EOF
 measure() {
     local scale=$1 suffix=$2 rounds=$3 latency
     set_dpi $((96 * scale))
+    # The wine server in the foreground of a process of its own, so that its CPU use can be read;
+    # started after the scaling is set, since setting it ends the server.
+    wineserver -f -p &
+    server_pid=$!
     start_at_menu
     ((client_w == 1300 * scale)) || fail "expected the window at scale $scale, its client area is $client_w x $client_h"
     wait_game_idle 10 "the menu"
@@ -132,9 +136,6 @@ measure() {
 
 start_display 2800x1600
 start_window_manager
-# The wine server in the foreground of a process of its own, so that its CPU use can be read.
-wineserver -f -p &
-server_pid=$!
 # At scale 2, where the goal is set, 100 clicks: the p99 is then not merely the slowest.
 measure 1 "" 25
 measure 2 "_scale2" 50
